@@ -1,0 +1,23 @@
+#include "app/show_app.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("kestrel");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Kestrel: staging and pre-visualisation of shows");
+    parser.addHelpOption();
+    const QCommandLineOption profile("profile", "Settings file to use.", "FILE");
+    parser.addOption(profile);
+    parser.addPositionalArgument("path", "A show (.shw, .json) to open.", "[PATH]");
+    parser.process(application);
+
+    const QStringList paths = parser.positionalArguments();
+    CShowApp app(parser.value(profile).toStdString(),
+                 QApplication::applicationFilePath().toStdString());
+    app.Start(paths.isEmpty() ? std::string() : paths.first().toStdString());
+    return application.exec();
+}

@@ -1,0 +1,52 @@
+#include "cli/arguments.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+bool Arguments::Parse(const std::vector<std::string>& args, const std::vector<std::string>& options,
+                      const std::vector<std::string>& switches, std::string& error) {
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 3 || arg.rfind("--", 0) != 0) {
+            operands_.push_back(arg);
+            continue;
+        }
+        const std::string name = arg.substr(2);
+        if (listed(switches, name)) {
+            values_[name] = "";
+        } else if (listed(options, name)) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            values_[name] = args[++i];
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> Arguments::Value(const std::string& name) const {
+    const auto found = values_.find(name);
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A verb's command line: "--name value" options, "--flag" switches and plain operands.
+class Arguments {
+public:
+    // `switches` names the options that take no value. False, with `error` set, on an unknown
+    // option or a missing value.
+    bool Parse(const std::vector<std::string>& args, const std::vector<std::string>& options,
+               const std::vector<std::string>& switches, std::string& error);
+
+    bool Has(const std::string& name) const { return values_.count(name) > 0; }
+    std::optional<std::string> Value(const std::string& name) const;
+    const std::vector<std::string>& Operands() const { return operands_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> operands_;
+};
+
+// A whole decimal int32, or nothing.
+std::optional<int> ParseInt(const std::string& text);

@@ -1,0 +1,45 @@
+#include "cli/verbs.h"
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: kestrel-cli VERB [ARGS...]
+
+Verbs:
+  timecode   convert between frame numbers and timecode text
+  dump       print a show as JSON
+  convert    convert a show between file formats
+  eval       print every element's state at a frame
+
+"kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
+settings file (or the KESTREL_PROFILE variable).
+)";
+
+} // namespace
+
+int Fail(const std::string& message) {
+    std::cerr << "kestrel-cli: " << message << "\n";
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
+        {"timecode", RunTimecode}, {"dump", RunDump}, {"convert", RunConvert}, {"eval", RunEval}};
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string verb = argv[1];
+    if (verb == "--help" || verb == "-h" || verb == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    const auto found = verbs.find(verb);
+    if (found == verbs.end())
+        return Fail("unknown verb \"" + verb + "\"; see kestrel-cli --help");
+    return found->second(std::vector<std::string>(argv + 2, argv + argc));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each verb takes its arguments (after the verb) and returns the process's exit code. Errors go
+// to stderr as one line naming the file and the problem.
+int RunTimecode(const std::vector<std::string>& args);
+int RunDump(const std::vector<std::string>& args);
+int RunConvert(const std::vector<std::string>& args);
+int RunEval(const std::vector<std::string>& args);
+
+// "kestrel-cli: " + message on stderr; returns the failure exit code.
+int Fail(const std::string& message);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Labels and paths are kept to this many bytes, as in the show file's fixed fields.
+inline constexpr size_t kMaxNameBytes = 128;
+
+// The text cut to at most maxBytes bytes, never inside a UTF-8 character.
+std::string CutText(std::string_view text, size_t maxBytes = kMaxNameBytes);
+
+// The part of a path after its last "\", ":" or "/".
+std::string FileName(std::string_view path);
+
+// The file title: the path cut at its first ".", then the part after the last "\", ":" or "/".
+std::string FileTitle(std::string_view path);
+
+// Everything up to and including the last "\", ":" or "/"; empty when there is none.
+std::string FolderOf(std::string_view path);

@@ -1,0 +1,91 @@
+#pragma once
+
+// Every setting the program keeps between runs, with its section, key and default. Code reads
+// and writes settings through these names only, so the table below is the one place to look.
+// Defaults that depend on another value (the frame rate, the window size) are functions.
+
+struct IntSetting {
+    const char* section;
+    const char* key;
+    int defaultValue;
+};
+
+struct StringSetting {
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+};
+
+namespace Settings {
+
+inline constexpr IntSetting FrameRate{"System", "FrameRate", 3000};
+inline constexpr IntSetting AspectRatio{"System", "AspectRatio", 7500};
+inline constexpr IntSetting ReticleRatio{"System", "ReticleRatio", 7500};
+inline constexpr IntSetting VTRPort{"System", "VTRPort", 0};
+inline constexpr StringSetting AudioDevice{"System", "AudioDevice", "default"};
+inline constexpr StringSetting VTRDevice{"System", "VTRDevice", ""};
+
+inline constexpr IntSetting Units{"Stage", "Units", 0};
+inline constexpr IntSetting Cameras{"Stage", "Cameras", 1};
+inline constexpr IntSetting RostrumMode{"Stage", "RostrumMode", 0};
+inline constexpr IntSetting ShowOnDrag{"Stage", "ShowOnDrag", 1};
+inline constexpr IntSetting ShowCameraPath{"Stage", "ShowCameraPath", -1};
+inline constexpr IntSetting ShowSet{"Stage", "ShowSet", 1};
+inline constexpr IntSetting ShowGrid{"Stage", "ShowGrid", 0};
+inline constexpr IntSetting StageScale{"Stage", "Scale", 1000};
+// Written only: snapping always starts off.
+inline constexpr IntSetting GridSnap{"Stage", "GridSnap", 0};
+
+inline constexpr IntSetting ScaleKeys{"Project", "ScaleKeys", 1};
+inline constexpr StringSetting ProjectFolder{"Project", "Folder", "\\"};
+
+inline constexpr IntSetting Filtering{"Texture", "Filtering", 1};
+inline constexpr IntSetting FeatherActors{"Texture", "FeatherActors", 1};
+inline constexpr IntSetting MipMapped{"Texture", "MipMapped", 0};
+inline constexpr IntSetting ColorKeying{"Texture", "ColorKeying", 1};
+inline constexpr IntSetting DefaultKeyColor{"Texture", "DefaultKeyColor", 0xFF0000};
+
+// The window rectangle's defaults are the frame's own default rectangle, known only when the
+// frame exists; the stage pane's defaults differ by reader (main frame, stage view, movie
+// making), so each reader passes its own.
+inline constexpr const char* WindowSection = "Window";
+inline constexpr const char* WindowLeft = "Left";
+inline constexpr const char* WindowTop = "Top";
+inline constexpr const char* WindowRight = "Right";
+inline constexpr const char* WindowBottom = "Bottom";
+inline constexpr const char* StageWidth = "Stage Width";
+inline constexpr const char* StageHeight = "Stage Height";
+
+inline constexpr IntSetting JogAmt{"Player", "JogAmt", 1};
+// True only when the stored value is exactly 1.
+inline constexpr IntSetting MoveCamera{"Player", "MoveCamera", 0};
+inline constexpr IntSetting PlayAudio{"Player", "PlayAudio", 1};
+
+// Frames per 60 timeline pixels; the default is one second of frames.
+inline constexpr IntSetting TimelineScale(int frameRate) {
+    return {"Timeline", "Scale", (frameRate + 50) / 100};
+}
+inline constexpr IntSetting MovePlay{"Timeline", "MovePlay", 1};
+
+inline constexpr IntSetting MovieWidth{"Movie", "Width", 720};
+inline constexpr IntSetting MovieHeight{"Movie", "Height", 484};
+inline constexpr IntSetting MovieFrameRate(int frameRate) {
+    return {"Movie", "FrameRate", frameRate};
+}
+inline constexpr IntSetting MovieFormat{"Movie", "Format", 0};
+
+inline constexpr IntSetting StartHold{"Conform", "StartHold", 3};
+inline constexpr IntSetting EndHold{"Conform", "EndHold", 3};
+inline constexpr IntSetting Reverse{"Conform", "Reverse", 0};
+inline constexpr IntSetting MakeAVI{"Conform", "MakeAVI", 0};
+// One hour of frames at the show's rate.
+inline constexpr IntSetting TimecodeStart(int frameRate) {
+    return {"Conform", "TimecodeStart", frameRate * 36};
+}
+
+inline constexpr IntSetting ScriptWindowLeft{"Script", "WindowLeft", 100};
+inline constexpr IntSetting ScriptWindowTop{"Script", "WindowTop", 100};
+inline constexpr IntSetting ScriptWindowRight{"Script", "WindowRight", 300};
+inline constexpr IntSetting ScriptWindowBottom{"Script", "WindowBottom", 200};
+
+} // namespace Settings

@@ -1,0 +1,53 @@
+#include "app/main_frame.h"
+#include "app/show_app.h"
+#include "model/doc.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSplitter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+} // namespace
+
+TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
+    App();
+    TempDir dir;
+    CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel");
+    app.Start({});
+    EXPECT_EQ(app.MainFrame().windowTitle(), "Lanternfly");
+    EXPECT_TRUE(app.MainFrame().isVisible());
+    ASSERT_EQ(app.Doc().SceneCount(), 1);
+    EXPECT_EQ(app.Doc().Scene(0)->ChildCount(), 4);
+    EXPECT_EQ(app.Doc().ProgramPath, "/usr/bin/kestrel");
+    // The panes the views go into: stage and monitor over transport, timeline below.
+    for (const char* pane : {"Stage", "Monitor", "Transport", "Timeline"})
+        EXPECT_NE(app.MainFrame().findChild<QLabel*>(pane), nullptr) << pane;
+}
+
+TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
+    App();
+    TempDir dir;
+    const auto show = dir / "walk.json";
+    WriteText(show, R"({"scenes": [{"kind": "Scene", "label": "WALK", "end": 90}]})");
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel");
+    app.Start(show.string());
+    EXPECT_EQ(app.MainFrame().windowTitle().toStdString(), ShowTitle(show.string()));
+    EXPECT_EQ(app.Doc().Scene(0)->Label(), "WALK");
+
+    CShowApp broken((dir / "kestrel.ini").string(), "kestrel");
+    broken.Start((dir / "missing.json").string());
+    EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
+    EXPECT_EQ(broken.MainFrame().windowTitle(), "Lanternfly");
+}

@@ -1,0 +1,131 @@
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+CommandResult Cli(const std::vector<std::string>& args) { return RunCommand(KESTREL_CLI, args); }
+
+// One scene with an actor keyed 0 -> 100 on East/West over 100 frames, Linear.
+std::string TwoKeyShow(bool straight) {
+    nlohmann::json actor = {
+        {"kind", "Actor"}, {"label", "ball"}, {"start", 0}, {"end", 300},
+        {"speedUp", 3}, {"straightPath", straight},
+        {"keys",
+         {{{"frame", 0}, {"channels", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+          {{"frame", 100}, {"channels", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}}};
+    nlohmann::json scene = {
+        {"kind", "Scene"}, {"label", "SCENE 1"}, {"end", 300}, {"children", {actor}}};
+    return nlohmann::json{{"format", "kestrel-show"}, {"version", 1}, {"scenes", {scene}}}.dump();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string profile = (dir / "kestrel.ini").string();
+};
+
+} // namespace
+
+TEST_F(CliTest, Timecode) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"--rate", "30", "--format", "2832"}, "00:01:34:12\n"},
+        {{"--rate", "3000", "--format", "2832"}, "00:01:34:12\n"},
+        {{"--rate", "29.97", "--format", "1800"}, "00:01:00:02\n"},
+        {{"--rate", "3000", "--format", "-45", "--short"}, "00:01.15\n"},
+        {{"--rate", "25", "--parse", "1:00:00:00"}, "90000\n"},
+        {{"--rate", "30", "--parse", "+10", "--old", "100"}, "110\n"},
+        {{"--rate", "30", "--parse", "-10", "--old", "100"}, "90\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"timecode"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto result = Cli(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.args[1] << " " << c.args[3];
+    }
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"timecode", "--format", "1"},
+          {"timecode", "--rate", "x", "--format", "1"},
+          {"timecode", "--rate", "30"},
+          {"timecode", "--rate", "30", "--format", "1.5"},
+          {"timecode", "--rate", "30", "--bogus"}}) {
+        const auto result = Cli(bad);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.err.rfind("kestrel-cli: timecode: ", 0), 0u) << result.err;
+    }
+}
+
+TEST_F(CliTest, EvalGivesTheWorkedExampleOnBothPaths) {
+    for (const auto& [straight, expected] : {std::pair{false, 37.5}, std::pair{true, 50.0}}) {
+        const auto show = dir / "show.json";
+        WriteText(show, TwoKeyShow(straight));
+        const auto result =
+            Cli({"eval", show.string(), "--frame", "50", "--profile", profile});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto states = nlohmann::json::parse(result.out);
+        EXPECT_EQ(states["scene"], "SCENE 1");
+        ASSERT_EQ(states["states"].size(), 6u) << "scene, four cameras added, the actor";
+        EXPECT_EQ(states["states"][5]["label"], "ball");
+        EXPECT_EQ(states["states"][5]["channels"][0], expected);
+    }
+    const auto outside =
+        Cli({"eval", (dir / "show.json").string(), "--frame", "900", "--profile", profile});
+    ASSERT_EQ(outside.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(outside.out)["scene"], nullptr);
+}
+
+TEST_F(CliTest, DumpAndConvertKeepTheShow) {
+    const auto in = dir / "in.json";
+    const auto out = dir / "out.json";
+    WriteText(in, TwoKeyShow(false));
+    const auto converted = Cli({"convert", in.string(), out.string(), "--profile", profile});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const auto first = Cli({"dump", in.string(), "--profile", profile});
+    const auto second = Cli({"dump", out.string(), "--profile", profile});
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(ReadText(out), first.out);
+    EXPECT_FALSE(std::filesystem::exists(profile)) << "reading a show writes no settings";
+}
+
+TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
+    const auto bad = dir / "bad.json";
+    const auto out = dir / "out.json";
+    WriteText(bad, R"({"scenes": [{"kind": "Scene", "keys": "none"}]})");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"convert", bad.string(), out.string()}, bad.string() + ": scenes[0].keys"},
+        {{"dump", (dir / "missing.json").string()}, (dir / "missing.json").string() + ": "},
+        {{"convert", bad.string(), (dir / "out.txt").string()}, (dir / "out.txt").string()},
+        {{"eval", bad.string()}, "eval: --frame"},
+        {{"dump"}, "dump: wrong number of files"},
+        {{"frobnicate"}, "unknown verb"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Cli(c.args);
+        EXPECT_NE(result.exitCode, 0) << c.args[0];
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}
+
+TEST_F(CliTest, EveryVerbHasHelp) {
+    for (const char* verb : {"timecode", "dump", "convert", "eval"}) {
+        const auto result = Cli({verb, "--help"});
+        EXPECT_EQ(result.exitCode, 0) << verb;
+        EXPECT_EQ(result.out.rfind(std::string("usage: kestrel-cli ") + verb, 0), 0u) << verb;
+    }
+}

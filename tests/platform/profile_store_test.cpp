@@ -1,0 +1,77 @@
+#include "platform/profile_store.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(ProfileStore, MissingFileGivesDefaults) {
+    TempDir dir;
+    ProfileStore profile(dir / "none.ini");
+    EXPECT_EQ(profile.Get(Settings::FrameRate), 3000);
+    EXPECT_EQ(profile.Get(Settings::ProjectFolder), "\\");
+    EXPECT_EQ(profile.Get(Settings::TimelineScale(2997)), 30);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+}
+
+TEST(ProfileStore, GarbledFileGivesDefaultsForWhatItCannotRead) {
+    TempDir dir;
+    std::string junk("\x01\xff\0ShowGrid=1\n[Stage\n=7\n[System]\nFrameRate=25fps\n", 49);
+    junk += "AspectRatio=99999999999\nVTRPort= 2 \n[stage]\nscale=1500\n";
+    WriteText(dir / "k.ini", junk);
+    ProfileStore profile(dir / "k.ini");
+    EXPECT_EQ(profile.Get(Settings::ShowGrid), 0) << "a key outside any section is not read";
+    EXPECT_EQ(profile.Get(Settings::FrameRate), 3000) << "not a number";
+    EXPECT_EQ(profile.Get(Settings::AspectRatio), 7500) << "out of range";
+    EXPECT_EQ(profile.Get(Settings::VTRPort), 2);
+    EXPECT_EQ(profile.Get(Settings::StageScale), 1500) << "names match in any letter case";
+}
+
+TEST(ProfileStore, WritesLandAtOnceAndKeepOtherValues) {
+    TempDir dir;
+    const auto path = dir / "sub" / "kestrel.ini";
+    ProfileStore first(path);
+    ASSERT_TRUE(first.Write(Settings::FrameRate, 2500));
+    ASSERT_TRUE(first.Write(Settings::ProjectFolder, "/home/me/shows/"));
+
+    // A second copy of the program writes in between; neither loses the other's value.
+    ProfileStore second(path);
+    ASSERT_TRUE(second.Write(Settings::ShowGrid, 1));
+    ASSERT_TRUE(first.Write(Settings::Units, 1));
+
+    ProfileStore reread(path);
+    EXPECT_EQ(reread.Get(Settings::FrameRate), 2500);
+    EXPECT_EQ(reread.Get(Settings::ProjectFolder), "/home/me/shows/");
+    EXPECT_EQ(reread.Get(Settings::ShowGrid), 1);
+    EXPECT_EQ(reread.Get(Settings::Units), 1);
+    EXPECT_NE(ReadText(path).find("[System]\nFrameRate=2500\n"), std::string::npos);
+
+    // No temporary files are left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(ProfileStore, StringsAreCutAndKeptToOneLine) {
+    TempDir dir;
+    ProfileStore profile(dir / "k.ini");
+    profile.WriteProfileString("Project", "Folder", "a\nb=c");
+    EXPECT_EQ(profile.GetProfileString("Project", "Folder", ""), "a b=c");
+    EXPECT_EQ(profile.GetProfileString("Project", "Folder", "", 2), "a ");
+    EXPECT_EQ(ProfileStore(dir / "k.ini").GetProfileString("Project", "Folder", ""), "a b=c");
+}
+
+TEST(ProfileStore, FailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const auto path = dir / "k.ini";
+    ProfileStore profile(path);
+    ASSERT_TRUE(profile.Write(Settings::Cameras, 3));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    const bool wrote = profile.Write(Settings::Cameras, 4);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+    if (getuid() != 0) { // root writes anyway
+        EXPECT_FALSE(wrote);
+    }
+    EXPECT_EQ(ProfileStore(path).Get(Settings::Cameras), wrote ? 4 : 3);
+}
