@@ -35,10 +35,10 @@ void BM_EvaluateElement585Keys(benchmark::State& state) {
         benchmark::DoNotOptimize(element->State);
     }
     // A rate counter inverted gives seconds per unit; counting units of 1e-9 gives nanoseconds.
-    state.counters["ns_per_channel"] = benchmark::Counter(
-        static_cast<double>(frames) * kChannelCount * static_cast<double>(state.iterations()) *
-            1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_channel"] =
+        benchmark::Counter(static_cast<double>(frames) * kChannelCount *
+                               static_cast<double>(state.iterations()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EvaluateElement585Keys)->Unit(benchmark::kMillisecond);
 
@@ -56,9 +56,9 @@ void BM_GoToFrame100Actors(benchmark::State& state) {
         doc.GoToFrame(frame, false);
         frame = (frame + 7) % scene->EndFrame;
     }
-    state.counters["ratio_to_30fps_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / 30.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_30fps_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GoToFrame100Actors)->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,9 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     doc_.AddObserver(this);
 }
 
-CMainFrame::~CMainFrame() { doc_.RemoveObserver(this); }
+CMainFrame::~CMainFrame() {
+    doc_.RemoveObserver(this);
+}
 
 QWidget* CMainFrame::MakePane(const QString& name) {
     // Each pane's view arrives with its own part of the program; until then it is a named frame.
@@ -43,7 +45,9 @@ QWidget* CMainFrame::MakePane(const QString& name) {
     return pane;
 }
 
-void CMainFrame::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+void CMainFrame::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text);
+}
 
 void CMainFrame::TitleChanged(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
@@ -51,8 +55,8 @@ void CMainFrame::TitleChanged(const std::string& title) {
 
 void CMainFrame::RedrawViews() {
     const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame);
-    summary_->setText(QString("%1  %2")
-                          .arg(scene ? QString::fromStdString(scene->Label()) : tr("No scene"))
-                          .arg(QString::fromStdString(
-                              FormatTimecode(doc_.CurrentFrame, doc_.FrameRate))));
+    summary_->setText(
+        QString("%1  %2")
+            .arg(scene ? QString::fromStdString(scene->Label()) : tr("No scene"))
+            .arg(QString::fromStdString(FormatTimecode(doc_.CurrentFrame, doc_.FrameRate))));
 }

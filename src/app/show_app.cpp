@@ -6,8 +6,8 @@
 #include "platform/profile_store.h"
 
 CShowApp::CShowApp(const std::string& profilePath, const std::string& programPath)
-    : profile_(std::make_unique<ProfileStore>(profilePath.empty() ? ProfileStore::DefaultPath()
-                                                                  : std::filesystem::path(profilePath))),
+    : profile_(std::make_unique<ProfileStore>(
+          profilePath.empty() ? ProfileStore::DefaultPath() : std::filesystem::path(profilePath))),
       doc_(std::make_unique<CDoc>(*profile_)) {
     doc_->ProgramPath = programPath;
     frame_ = std::make_unique<CMainFrame>(*doc_);

@@ -65,9 +65,13 @@ void CDoc::ReadSettings() {
         FrameRate = Settings::FrameRate.defaultValue;
 }
 
-void CDoc::AddObserver(DocObserver* observer) { observers_.push_back(observer); }
+void CDoc::AddObserver(DocObserver* observer) {
+    observers_.push_back(observer);
+}
 
-void CDoc::RemoveObserver(DocObserver* observer) { std::erase(observers_, observer); }
+void CDoc::RemoveObserver(DocObserver* observer) {
+    std::erase(observers_, observer);
+}
 
 // ---- queries
 

@@ -87,8 +87,7 @@ public:
 
 private:
     void ReadSettings();
-    std::unique_ptr<Element> MakeCamera(int32_t start, int32_t end,
-                                        const std::string& label) const;
+    std::unique_ptr<Element> MakeCamera(int32_t start, int32_t end, const std::string& label) const;
 
     ProfileStore& profile_;
     Element root_;

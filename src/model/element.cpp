@@ -40,9 +40,15 @@ void Element::SetSelected(bool selected) {
     Flags = selected ? (Flags | SelectedFlag) : (Flags & ~SelectedFlag);
 }
 
-void Element::SetLabel(const std::string& text) { label_ = CutText(text); }
-void Element::SetFilePath(const std::string& text) { filePath_ = CutText(text); }
-void Element::SetSet(std::unique_ptr<Set> set) { set_ = std::move(set); }
+void Element::SetLabel(const std::string& text) {
+    label_ = CutText(text);
+}
+void Element::SetFilePath(const std::string& text) {
+    filePath_ = CutText(text);
+}
+void Element::SetSet(std::unique_ptr<Set> set) {
+    set_ = std::move(set);
+}
 
 // ---- tree
 

@@ -39,9 +39,7 @@ public:
     int32_t KeyColor = -1;   // COLORREF of the transparent colour; -1 "Use Alpha"
     int16_t ImageWidth = 0;
 
-    ElementKind Kind() const {
-        return static_cast<ElementKind>(KindWord & KindWordBits::KindMask);
-    }
+    ElementKind Kind() const { return static_cast<ElementKind>(KindWord & KindWordBits::KindMask); }
     void SetKind(ElementKind kind);
     // The speed byte: the SpeedUp mode in bits 0-3 and StraightPath as bit 4.
     uint8_t SpeedUp() const;

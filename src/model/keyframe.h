@@ -25,8 +25,8 @@ inline constexpr int kKeyFrameBytes = 56;
 // One key of an element's motion; the same record holds an element's state at the current frame.
 struct KeyFrame {
     float Channels[kChannelCount] = {};
-    int32_t Frame = 0; // relative to the element's StartFrame
-    int16_t Hold = 0;  // frames held before moving on; -1 holds the whole segment ("All")
+    int32_t Frame = 0;  // relative to the element's StartFrame
+    int16_t Hold = 0;   // frames held before moving on; -1 holds the whole segment ("All")
     int16_t Hidden = 0; // in a State: 0 inside the element's range, -1 outside
 
     float& operator[](int channel) { return Channels[channel]; }

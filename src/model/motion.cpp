@@ -11,7 +11,9 @@
 namespace {
 
 // Integer magnitude of the step between two values, as the tangent weights use it.
-double StepSize(double from, double to) { return std::fabs(std::trunc(to - from)); }
+double StepSize(double from, double to) {
+    return std::fabs(std::trunc(to - from));
+}
 
 double Ease(double u, int mode, int keyCount, int easing) {
     const int last = keyCount - 2;

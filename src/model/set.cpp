@@ -7,7 +7,9 @@ namespace {
 constexpr size_t kMaxSetNameBytes = 255;
 } // namespace
 
-void Set::SetName(const std::string& path) { name_ = CutText(path, kMaxSetNameBytes); }
+void Set::SetName(const std::string& path) {
+    name_ = CutText(path, kMaxSetNameBytes);
+}
 
 void Set::ClearSet() {
     Panels.clear();

@@ -36,20 +36,16 @@ json ChannelsValue(const KeyFrame& key) {
 }
 
 json PanelValue(const Panel& panel) {
-    auto corners = [](const float (&values)[4]) {
+    auto corners = [](const float(&values)[4]) {
         json list = json::array();
         for (float v : values)
             list.push_back(FloatValue(v));
         return list;
     };
-    return {{"color", panel.Color},
-            {"x", corners(panel.X)},
-            {"y", corners(panel.Y)},
-            {"z", corners(panel.Z)},
-            {"selected", panel.Selected},
-            {"picture", panel.PicturePath},
-            {"textureRef", panel.TextureRef},
-            {"keyColor", panel.KeyColor}};
+    return {{"color", panel.Color},           {"x", corners(panel.X)},
+            {"y", corners(panel.Y)},          {"z", corners(panel.Z)},
+            {"selected", panel.Selected},     {"picture", panel.PicturePath},
+            {"textureRef", panel.TextureRef}, {"keyColor", panel.KeyColor}};
 }
 
 json ElementValue(const Element& element) {
@@ -217,8 +213,8 @@ private:
                     throw FieldError(at + ": expected an object");
                 Panel panel;
                 panel.Color = OptionalInt<int32_t>(item, "color", at, 255);
-                for (auto [name, corners] : {std::pair{"x", panel.X}, std::pair{"y", panel.Y},
-                                             std::pair{"z", panel.Z}})
+                for (auto [name, corners] :
+                     {std::pair{"x", panel.X}, std::pair{"y", panel.Y}, std::pair{"z", panel.Z}})
                     if (item.contains(name))
                         Floats(item[name], at + "." + name, corners, 4);
                 panel.Selected = OptionalInt<uint8_t>(item, "selected", at, 0);
@@ -307,10 +303,8 @@ std::string WriteShowJson(const CDoc& doc) {
     json scenes = json::array();
     for (int i = 0; i < doc.SceneCount(); ++i)
         scenes.push_back(ElementValue(*doc.Scene(i)));
-    const json show = {{"format", kFormat},
-                       {"version", kVersion},
-                       {"captions", doc.Captions},
-                       {"scenes", scenes}};
+    const json show = {
+        {"format", kFormat}, {"version", kVersion}, {"captions", doc.Captions}, {"scenes", scenes}};
     return show.dump(2) + "\n";
 }
 

@@ -34,7 +34,9 @@ constexpr std::uintmax_t kMaxProfileBytes = 1 << 20;
 
 } // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path path) : path_(std::move(path)) { Reload(); }
+ProfileStore::ProfileStore(std::filesystem::path path) : path_(std::move(path)) {
+    Reload();
+}
 
 std::filesystem::path ProfileStore::DefaultPath() {
     if (const char* named = std::getenv("KESTREL_PROFILE"); named && *named)
@@ -127,8 +129,7 @@ int ProfileStore::GetProfileInt(const std::string& section, const std::string& k
 }
 
 std::string ProfileStore::GetProfileString(const std::string& section, const std::string& key,
-                                           const std::string& defaultValue,
-                                           size_t maxBytes) const {
+                                           const std::string& defaultValue, size_t maxBytes) const {
     const std::string* text = Find(section, key);
     std::string value = text ? *text : defaultValue;
     if (value.size() > maxBytes)
@@ -136,8 +137,7 @@ std::string ProfileStore::GetProfileString(const std::string& section, const std
     return value;
 }
 
-bool ProfileStore::WriteProfileInt(const std::string& section, const std::string& key,
-                                   int value) {
+bool ProfileStore::WriteProfileInt(const std::string& section, const std::string& key, int value) {
     return WriteProfileString(section, key, std::to_string(value));
 }
 

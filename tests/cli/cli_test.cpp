@@ -7,13 +7,19 @@
 
 namespace {
 
-CommandResult Cli(const std::vector<std::string>& args) { return RunCommand(KESTREL_CLI, args); }
+CommandResult Cli(const std::vector<std::string>& args) {
+    return RunCommand(KESTREL_CLI, args);
+}
 
 // One scene with an actor keyed 0 -> 100 on East/West over 100 frames, Linear.
 std::string TwoKeyShow(bool straight) {
     nlohmann::json actor = {
-        {"kind", "Actor"}, {"label", "ball"}, {"start", 0}, {"end", 300},
-        {"speedUp", 3}, {"straightPath", straight},
+        {"kind", "Actor"},
+        {"label", "ball"},
+        {"start", 0},
+        {"end", 300},
+        {"speedUp", 3},
+        {"straightPath", straight},
         {"keys",
          {{{"frame", 0}, {"channels", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
           {{"frame", 100}, {"channels", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}}};
@@ -67,8 +73,7 @@ TEST_F(CliTest, EvalGivesTheWorkedExampleOnBothPaths) {
     for (const auto& [straight, expected] : {std::pair{false, 37.5}, std::pair{true, 50.0}}) {
         const auto show = dir / "show.json";
         WriteText(show, TwoKeyShow(straight));
-        const auto result =
-            Cli({"eval", show.string(), "--frame", "50", "--profile", profile});
+        const auto result = Cli({"eval", show.string(), "--frame", "50", "--profile", profile});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const auto states = nlohmann::json::parse(result.out);
         EXPECT_EQ(states["scene"], "SCENE 1");

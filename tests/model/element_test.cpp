@@ -129,9 +129,9 @@ TEST(Element, LabelsAndPathsAreCutAt128Bytes) {
 TEST(Element, MoveChildBefore) {
     Element scene;
     std::vector<Element*> c;
-    for (ElementKind kind : {ElementKind::Camera, ElementKind::Camera, ElementKind::Camera,
-                             ElementKind::Camera, ElementKind::Actor, ElementKind::Sound,
-                             ElementKind::Actor}) {
+    for (ElementKind kind :
+         {ElementKind::Camera, ElementKind::Camera, ElementKind::Camera, ElementKind::Camera,
+          ElementKind::Actor, ElementKind::Sound, ElementKind::Actor}) {
         auto child = MakeElement(kind);
         c.push_back(child.get());
         scene.AddChild(std::move(child), false);

@@ -7,7 +7,8 @@ TEST(Text, CutKeepsWholeCharacters) {
     // "é" is two bytes; one that would straddle byte 128 is left out whole.
     const std::string text = std::string(127, 'a') + "\xC3\xA9" + "b";
     EXPECT_EQ(CutText(text), std::string(127, 'a'));
-    EXPECT_EQ(CutText(std::string(126, 'a') + "\xC3\xA9" + "b"), std::string(126, 'a') + "\xC3\xA9");
+    EXPECT_EQ(CutText(std::string(126, 'a') + "\xC3\xA9" + "b"),
+              std::string(126, 'a') + "\xC3\xA9");
     EXPECT_EQ(CutText("short"), "short");
 }
 

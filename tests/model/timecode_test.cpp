@@ -11,13 +11,13 @@ TEST(Timecode, Format) {
     const Case cases[] = {
         {2832, 3000, false, "00:01:34:12"},
         {2832, 3000, true, "01:34:12"},
-        {1800, 2997, false, "00:01:00:02"}, // a 29.97 minute is 1798 frames
+        {1800, 2997, false, "00:01:00:02"},        // a 29.97 minute is 1798 frames
         {13 * 108000, 3000, false, "01:00:00:00"}, // hours wrap at 12
         {-45, 3000, false, "00:00:01.15"},
         {90000, 2500, false, "01:00:00:00"},
         {25, 2400, false, "00:00:01:01"},
         {INT32_MIN, 3000, false, "00:06:28.08"}, // only the wrapped hours are taken off
-        {100, 1, false, "00:01:40:00"}, // absurd rates count as one frame a second
+        {100, 1, false, "00:01:40:00"},          // absurd rates count as one frame a second
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatTimecode(c.frames, c.rate, c.shortForm), c.text)
@@ -53,6 +53,7 @@ TEST(Timecode, Parse) {
 TEST(Timecode, RoundTripsAtWholeRates) {
     for (int rate : {2400, 2500, 3000})
         for (int32_t frames : {0, 1, 59, 1439, 86399, 1000000})
-            EXPECT_EQ(ParseTimecode(0, FormatTimecode(frames, rate), rate), frames % (rate * 36 * 12))
+            EXPECT_EQ(ParseTimecode(0, FormatTimecode(frames, rate), rate),
+                      frames % (rate * 36 * 12))
                 << frames << " at " << rate;
 }

@@ -47,7 +47,8 @@ TEST(ProfileStore, WritesLandAtOnceAndKeepOtherValues) {
 
     // No temporary files are left beside it.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(path.parent_path()))
         ++files;
     EXPECT_EQ(files, 1);
 }
