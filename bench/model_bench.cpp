@@ -1,6 +1,7 @@
 #include "model/doc.h"
 #include "model/motion.h"
 #include "platform/profile_store.h"
+#include "platform/prompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,8 @@ BENCHMARK(BM_EvaluateElement585Keys)->Unit(benchmark::kMillisecond);
 void BM_GoToFrame100Actors(benchmark::State& state) {
     const auto profilePath = std::filesystem::temp_directory_path() / "kestrel-bench-none.ini";
     ProfileStore profile(profilePath);
-    CDoc doc(profile);
+    NonInteractivePrompter prompter([](const std::string&) {});
+    CDoc doc(profile, prompter);
     Element* scene = doc.NewScene(50 * 30 + 1);
     for (int a = 0; a < 100; ++a)
         scene->AddChild(KeyedElement(ElementKind::Actor, 50, 30), false);

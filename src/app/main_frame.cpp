@@ -45,10 +45,6 @@ QWidget* CMainFrame::MakePane(const QString& name) {
     return pane;
 }
 
-void CMainFrame::ShowStatus(const QString& text) {
-    statusBar()->showMessage(text);
-}
-
 void CMainFrame::TitleChanged(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
 }

@@ -16,8 +16,6 @@ public:
     explicit CMainFrame(CDoc& doc);
     ~CMainFrame() override;
 
-    void ShowStatus(const QString& text);
-
     // DocObserver
     void TitleChanged(const std::string& title) override;
     void RedrawViews() override;

@@ -1,30 +1,62 @@
 #include "app/show_app.h"
 
 #include "app/main_frame.h"
+#include "app/qt_prompter.h"
 #include "model/doc.h"
 #include "model/show_files.h"
 #include "platform/profile_store.h"
 
-CShowApp::CShowApp(const std::string& profilePath, const std::string& programPath)
-    : profile_(std::make_unique<ProfileStore>(
-          profilePath.empty() ? ProfileStore::DefaultPath() : std::filesystem::path(profilePath))),
-      doc_(std::make_unique<CDoc>(*profile_)) {
+#include <QStatusBar>
+
+namespace {
+
+std::filesystem::path ProfilePath(const std::string& named) {
+    return named.empty() ? ProfileStore::DefaultPath() : std::filesystem::path(named);
+}
+
+// Extensions are tested in upper case, as they always were.
+bool HasExtension(const std::string& path, const char* upper) {
+    std::string text = path;
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text.find(upper) != std::string::npos;
+}
+
+} // namespace
+
+CShowApp::CShowApp(const std::string& profilePath, const std::string& programPath,
+                   Prompter* prompter)
+    : profile_(std::make_unique<ProfileStore>(ProfilePath(profilePath))) {
+    if (!prompter) {
+        ownPrompter_ = std::make_unique<QtPrompter>();
+        prompter = ownPrompter_.get();
+    }
+    doc_ = std::make_unique<CDoc>(*profile_, *prompter);
     doc_->ProgramPath = programPath;
     frame_ = std::make_unique<CMainFrame>(*doc_);
+    if (ownPrompter_)
+        ownPrompter_->Attach(frame_.get(), frame_->statusBar());
 }
 
 CShowApp::~CShowApp() = default;
 
 void CShowApp::Start(const std::string& path) {
     doc_->ResetShow(true);
-    if (!path.empty())
-        OpenDocumentFile(path);
     doc_->GoToFrame(0, true);
     frame_->show();
+    if (!path.empty())
+        OpenDocumentFile(path);
 }
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
-    std::string error;
-    if (!LoadShowFile(path, *doc_, error))
-        frame_->ShowStatus(QString::fromStdString(path + ": " + error));
+    if (ShowFileTypeOf(path) != ShowFileType::Unknown) {
+        doc_->LoadShow(path);
+    } else if (Element* scene = doc_->FindSceneAt(doc_->CurrentFrame)) {
+        if (HasExtension(path, ".SET"))
+            doc_->OpenSet(path, scene, false, false);
+        else
+            doc_->AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame, path);
+    }
+    doc_->GoToFrame(0, true);
+    doc_->Prompts().Beep(BeepKind::Information);
 }

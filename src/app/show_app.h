@@ -6,24 +6,30 @@
 class CDoc;
 class CMainFrame;
 class ProfileStore;
+class Prompter;
+class QtPrompter;
 
 // The program: its settings, the one show document and the main window, made in that order and
 // destroyed in reverse.
 class CShowApp {
 public:
-    CShowApp(const std::string& profilePath, const std::string& programPath);
+    // `prompter` answers the program's questions; without one the person at the desk does.
+    CShowApp(const std::string& profilePath, const std::string& programPath,
+             Prompter* prompter = nullptr);
     ~CShowApp();
 
     // Makes a new show, or opens `path` by its extension, and shows the main window.
     void Start(const std::string& path);
+    // Opens a file the way the command line and dropped files do: a show, a set, or a picture
+    // to add as an actor.
+    void OpenDocumentFile(const std::string& path);
 
     CDoc& Doc() { return *doc_; }
     CMainFrame& MainFrame() { return *frame_; }
 
 private:
-    void OpenDocumentFile(const std::string& path);
-
     std::unique_ptr<ProfileStore> profile_;
+    std::unique_ptr<QtPrompter> ownPrompter_;
     std::unique_ptr<CDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
 };

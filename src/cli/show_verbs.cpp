@@ -4,22 +4,27 @@
 #include "model/doc.h"
 #include "model/show_files.h"
 #include "model/show_json.h"
+#include "model/text.h"
 #include "platform/profile_store.h"
+#include "platform/prompter.h"
 
 #include <iostream>
 #include <memory>
+#include <set>
 
 namespace {
 
 constexpr const char* kDumpHelp = R"(usage: kestrel-cli dump SHOW [--profile FILE]
 
-Prints the show as JSON on stdout.
+Prints the show (.shw or .json) as JSON on stdout, with each scene's set inline.
 )";
 
 constexpr const char* kConvertHelp = R"(usage: kestrel-cli convert IN OUT [--profile FILE]
 
-Reads the show IN and writes it to OUT, each in the format its extension names (.json).
-OUT is replaced only once it is completely written.
+Reads the show IN and writes it to OUT, each in the format its extension names (.shw or .json).
+A .shw keeps each scene's set in a .set file of its own: these are written into OUT's folder,
+under the set's own file name (or OUT's name and the scene's label when it has none), and the
+show points to them. Files are replaced only once they are completely written.
 )";
 
 constexpr const char* kEvalHelp = R"(usage: kestrel-cli eval SHOW --frame N [--profile FILE]
@@ -28,8 +33,14 @@ Goes to frame N and prints, as JSON, the stage camera and the state of the scene
 each of its elements.
 )";
 
-// A document with the settings of the chosen profile and one show loaded into it.
+void ToStderr(const std::string& line) {
+    std::cerr << "kestrel-cli: " << line << "\n";
+}
+
+// A document with the settings of the chosen profile and one show loaded into it. Questions are
+// answered No on stderr; files the show names are looked for beside it first.
 struct OpenShow {
+    NonInteractivePrompter prompter{ToStderr};
     std::unique_ptr<ProfileStore> profile;
     std::unique_ptr<CDoc> doc;
 };
@@ -42,7 +53,8 @@ std::filesystem::path ProfilePath(const Arguments& arguments) {
 
 bool Open(const Arguments& arguments, const std::string& path, OpenShow& show) {
     show.profile = std::make_unique<ProfileStore>(ProfilePath(arguments));
-    show.doc = std::make_unique<CDoc>(*show.profile);
+    show.doc = std::make_unique<CDoc>(*show.profile, show.prompter);
+    show.doc->ProjectFolder = FolderOf(std::filesystem::absolute(path).string());
     std::string error;
     if (!LoadShowFile(path, *show.doc, error)) {
         Fail(path + ": " + error);
@@ -74,6 +86,55 @@ bool ParseShowVerb(const std::vector<std::string>& args, const char* verb, const
     return true;
 }
 
+std::string SafeFileName(const std::string& text) {
+    std::string name;
+    for (char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return name;
+}
+
+// Points every scene that has a set at a .set file in the output's folder, so that the .shw
+// writes no file outside it; says so for each scene whose set file moves.
+void PlaceSetFiles(CDoc& doc, const std::filesystem::path& out) {
+    const std::filesystem::path folder = std::filesystem::absolute(out).parent_path();
+    std::set<std::string> taken;
+    for (int i = 0; i < doc.SceneCount(); ++i) {
+        Element& scene = *doc.Scene(i);
+        Set* set = scene.GetSet();
+        if (!set || (set->Panels.empty() && scene.FilePath().empty()))
+            continue;
+        std::string name = FileName(scene.FilePath());
+        if (name.empty())
+            name = out.stem().string() + "-" + SafeFileName(scene.Label()) + ".set";
+        std::filesystem::path target = folder / name;
+        for (int n = 2; taken.count(target.string()); ++n)
+            target = folder / (std::filesystem::path(name).stem().string() + "-" +
+                               std::to_string(n) + ".set");
+        taken.insert(target.string());
+        const auto current = std::filesystem::absolute(scene.FilePath()).lexically_normal();
+        if (scene.FilePath().empty() || current != target.lexically_normal()) {
+            ToStderr(scene.Label() + ": set written to " + target.string());
+            scene.SetFilePath(target.string());
+        }
+        set->Modified = true;
+    }
+}
+
+bool WriteSets(CDoc& doc, const std::string& out) {
+    PlaceSetFiles(doc, out);
+    if (const auto tooLong = PathsTooLongForShowFile(doc); !tooLong.empty()) {
+        Fail(out + ": path longer than a show file can hold (128 bytes): " + tooLong.front());
+        return false;
+    }
+    doc.WriteChangedSets();
+    for (int i = 0; i < doc.SceneCount(); ++i)
+        if (const Set* set = doc.Scene(i)->GetSet(); set && set->Modified) {
+            Fail(doc.Scene(i)->FilePath() + ": Couldn't write SET file");
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 int RunDump(const std::vector<std::string>& args) {
@@ -94,10 +155,13 @@ int RunConvert(const std::vector<std::string>& args) {
     if (!ParseShowVerb(args, "convert", kConvertHelp, 2, {}, arguments, exitCode))
         return exitCode;
     const std::string& out = arguments.Operands()[1];
-    if (ShowFileTypeOf(out) == ShowFileType::Unknown)
-        return Fail(out + ": not a show file type (expected .json)");
+    const ShowFileType type = ShowFileTypeOf(out);
+    if (type == ShowFileType::Unknown)
+        return Fail(out + ": not a show file type (expected .shw or .json)");
     OpenShow show;
     if (!Open(arguments, arguments.Operands()[0], show))
+        return 1;
+    if (type == ShowFileType::Shw && !WriteSets(*show.doc, out))
         return 1;
     std::string error;
     if (!SaveShowFile(out, *show.doc, error))

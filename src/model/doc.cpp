@@ -1,6 +1,7 @@
 #include "model/doc.h"
 
 #include "model/doc_observer.h"
+#include "model/media_hooks.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "platform/profile_store.h"
@@ -20,6 +21,16 @@ const char* const kPictureFilter =
     "Windows Metafile (*.wmf)|*.wmf|"
     "AVI Movie Files (*.avi)|*.avi|"
     "All Files *.*|*.*||";
+const char* const kShowFilter = "Show Files (*.shw)|*.shw|All Files *.*|*.*||";
+const char* const kSetFilter = "Set Files (*.set)|*.set||";
+const char* const kSoundFilter = "Wave Audio Files (*.wav)|*.wav|All Files *.*|*.*||";
+const char* const kMovieFilter = "AVI Movie Files (*.avi)|*.avi|All Files *.*|*.*||";
+const char* const kScriptFilter =
+    "Rich Text Files (*.rtf)|*.rtf|Plain Text Files (*.txt)|*.txt|All Files *.*|*.*||";
+
+std::string SaveChangesText(const std::string& name, const char* emptyName) {
+    return "Save changes to " + (name.empty() ? std::string(emptyName) : name) + "?";
+}
 
 std::string ShowTitle(const std::string& path) {
     std::string title = "Lanternfly";
@@ -35,7 +46,13 @@ std::string ShowTitle(const std::string& path) {
     return title;
 }
 
-CDoc::CDoc(ProfileStore& profile) : profile_(profile) {
+namespace {
+// Until the picture, sound and script parts are attached, a document works without them.
+MediaHooks noMedia;
+} // namespace
+
+CDoc::CDoc(ProfileStore& profile, Prompter& prompter)
+    : profile_(profile), prompter_(prompter), media_(&noMedia) {
     root_.SetLabel("Root");
     root_.StartFrame = 0;
     root_.EndFrame = 0x7FFFFFFF;
@@ -63,6 +80,11 @@ void CDoc::ReadSettings() {
     // The Preferences dialog never stores a rate below 1; a damaged file could.
     if (FrameRate < 1)
         FrameRate = Settings::FrameRate.defaultValue;
+    TimelineScale = std::clamp(profile_.Get(Settings::TimelineScale(FrameRate)), 15, 960);
+}
+
+void CDoc::SetMediaHooks(MediaHooks* media) {
+    media_ = media ? media : &noMedia;
 }
 
 void CDoc::AddObserver(DocObserver* observer) {
@@ -196,6 +218,7 @@ void CDoc::SetShowTitle(const std::string& path) {
 // ---- building a show
 
 void CDoc::ResetShow(bool makeScene) {
+    history_.Clear();
     CurrentFrame = 0;
     SetShowTitle();
     Captions.clear();
@@ -204,6 +227,7 @@ void CDoc::ResetShow(bool makeScene) {
             root_.RemoveChild(0);
         NewScene(300);
     }
+    media_->DeleteTextures();
     Modified = false;
 }
 
@@ -277,6 +301,7 @@ void CDoc::ReplaceShow(LoadedShow&& show) {
         root_.RemoveChild(0);
     for (auto& scene : show.Scenes)
         root_.AddChild(std::move(scene), false);
-    Captions = std::move(show.Captions);
+    if (show.HasCaptions)
+        Captions = std::move(show.Captions);
     CurrentScene = nullptr;
 }

@@ -3,24 +3,40 @@
 #include "model/element.h"
 #include "model/loaded_show.h"
 #include "model/stage_camera.h"
+#include "model/undo_history.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class DocObserver;
+class MediaHooks;
 class ProfileStore;
+class Prompter;
+
+// Where the stage view stands, as far as the document needs it: new actors and panels are put
+// in the middle of what the user sees.
+struct StageViewGeometry {
+    int ClientWidth = 600;    // pixels
+    int ClientHeight = 400;   // pixels
+    int CenterEastWest = 300; // the view's centre in stage units
+    int CenterNorthSouth = 200;
+};
 
 // The one open show: its tree of elements under Root, its captions, the settings that shape it,
-// and the show-wide current frame. Views observe it through DocObserver.
+// and the show-wide current frame. Views observe it through DocObserver; it asks the user
+// through a Prompter and reaches pictures, sounds and scripts through MediaHooks.
 class CDoc {
 public:
-    explicit CDoc(ProfileStore& profile);
+    CDoc(ProfileStore& profile, Prompter& prompter);
     ~CDoc();
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;
 
     ProfileStore& Profile() const { return profile_; }
+    Prompter& Prompts() const { return prompter_; }
+    MediaHooks& Media() const { return *media_; }
+    void SetMediaHooks(MediaHooks* media);
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
 
@@ -32,6 +48,7 @@ public:
     Element* CurrentScene = nullptr;
     std::string ProjectFolder;
     std::vector<std::string> Captions;
+    std::vector<Panel> PanelClipboard;
 
     // ---- settings read from the profile at start-up
     bool ScaleKeys = true;
@@ -52,6 +69,9 @@ public:
     bool RostrumMode = false;
     int32_t CurrentFrame = 0;
     StageCamera Camera;
+    int32_t TimelineScale = 30; // frames per 60 timeline pixels
+    StageViewGeometry StageView;
+    bool LockSet = false; // the stage's Lock Set: panels stay as they are
 
     // ---- queries
     Element& GetRoot() { return root_; }
@@ -71,26 +91,77 @@ public:
     void RedrawViews();
     void SetShowTitle(const std::string& path = {});
 
-    // ---- building a show
+    // ---- undo
+    void SaveUndo(Element* element = nullptr);
+    void Undo();
+    void Redo();
+    const UndoHistory& History() const { return history_; }
+
+    // ---- show commands
     void ResetShow(bool makeScene);
+    void NewShow();
     Element* NewScene(int32_t length);
+    void DeleteSelectedScenes();
+    void DeleteSelectedElements();
+    bool AddElement(ElementKind kind, int32_t start, int32_t end, const std::string& file = {});
+    void SetKeyFrame(int32_t frame, bool force);
+    void ConstantMotionCommand();
+    bool SetRange(Element& element, int32_t start, int32_t end, bool scaleKeys, bool absolute,
+                  bool recurse);
+    bool LocateFile(ElementKind kind, std::string& path);
+    // The prompts before the show is closed; false never (closing goes on whatever the answers).
+    void CloseDocument();
+
+    // ---- show files
+    bool SaveShow();
+    bool SaveShowAs();
+    bool OpenShow();
+    bool LoadShow(const std::string& path);
+    // Writes each changed set to its scene's set file.
+    void WriteChangedSets();
+    // Asks whether to save when paths would not fit the show file; true when there are none.
+    bool ConfirmLongPaths();
+    // Locates each file a read show names and loads its pictures, sets and scripts.
+    void ResolveShowFiles(LoadedShow& show);
+    // Puts a show that was read from a file in place of the open one.
+    void ReplaceShow(LoadedShow&& show);
+
+    // ---- sets
+    bool ReadSetFile(Set& set, std::string path, bool append, bool noLocate);
+    bool WriteSetFile(Set& set, const std::string& path);
+    bool OpenSet(const std::string& path, Element* scene, bool append, bool noLocate);
+    bool SaveSet(bool askName, Element* scene = nullptr);
+    void NewSet();
+    enum class PanelKind { Wall, Floor };
+    void AddPanel(PanelKind kind);
+    void CopyPanels();
+    void CutPanels();
+    void PastePanels();
+
+    // ---- helpers for scenes
     // A camera of the scene over [start, end), with a new scene's first key.
     Element* AddCamera(Element& scene, int32_t start, int32_t end,
                        const std::string& label = "Camera");
     // Gives a scene its four cameras as children 0-3: cameras found later among its children
     // move up, and new ones fill the rest. False when the scene has no room for them.
     bool EnsureCameras(Element& scene) const;
-    // Puts a show that was read from a file in place of the open one.
-    void ReplaceShow(LoadedShow&& show);
     // The first key of a new scene and of every new camera.
     KeyFrame NewCameraKey() const;
+    // Remembers the folder of a file the user chose, here and in the profile.
+    void SetProjectFolderFrom(const std::string& path);
 
 private:
     void ReadSettings();
     std::unique_ptr<Element> MakeCamera(int32_t start, int32_t end, const std::string& label) const;
+    void Beep(bool information) const;
+    void LoadElementFile(Element& element);
+    bool AskSaveChanges(const std::string& name, const char* emptyName);
 
     ProfileStore& profile_;
+    Prompter& prompter_;
+    MediaHooks* media_;
     Element root_;
+    UndoHistory history_;
     std::vector<DocObserver*> observers_;
 };
 
@@ -98,5 +169,16 @@ private:
 // in upper case.
 std::string ShowTitle(const std::string& path);
 
-// The file-dialog filter of "Add Actor".
+// "Save changes to " + name + "?", with the word for an empty name.
+std::string SaveChangesText(const std::string& name, const char* emptyName);
+
+// Paths the show file and its set files cannot hold whole.
+std::vector<std::string> PathsTooLongForShowFile(const CDoc& doc);
+
+// The file-dialog filters.
 extern const char* const kPictureFilter;
+extern const char* const kShowFilter;
+extern const char* const kSetFilter;
+extern const char* const kSoundFilter;
+extern const char* const kMovieFilter;
+extern const char* const kScriptFilter;

@@ -3,10 +3,15 @@
 #include "model/numeric.h"
 #include "model/text.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
-Element::Element() = default;
+namespace {
+std::atomic<uint64_t> nextElementId{1};
+} // namespace
+
+Element::Element() : id_(nextElementId++) {}
 Element::~Element() = default;
 
 std::unique_ptr<Element> MakeElement(ElementKind kind, int32_t start, int32_t end,
@@ -44,7 +49,7 @@ void Element::SetLabel(const std::string& text) {
     label_ = CutText(text);
 }
 void Element::SetFilePath(const std::string& text) {
-    filePath_ = CutText(text);
+    filePath_ = CutText(text, kMaxPathBytes);
 }
 void Element::SetSet(std::unique_ptr<Set> set) {
     set_ = std::move(set);

@@ -39,6 +39,9 @@ public:
     int32_t KeyColor = -1;   // COLORREF of the transparent colour; -1 "Use Alpha"
     int16_t ImageWidth = 0;
 
+    // Unique for the run: tells an element from a later one at the same address.
+    uint64_t Id() const { return id_; }
+
     ElementKind Kind() const { return static_cast<ElementKind>(KindWord & KindWordBits::KindMask); }
     void SetKind(ElementKind kind);
     // The speed byte: the SpeedUp mode in bits 0-3 and StraightPath as bit 4.
@@ -88,6 +91,7 @@ public:
     bool ReplaceKeys(std::vector<KeyFrame> keys);
 
 private:
+    uint64_t id_;
     std::string label_;
     std::string filePath_;
     Element* parent_ = nullptr;

@@ -11,4 +11,6 @@
 struct LoadedShow {
     std::vector<std::unique_ptr<Element>> Scenes;
     std::vector<std::string> Captions;
+    // A show file cut off before its caption section leaves the open show's captions alone.
+    bool HasCaptions = true;
 };

@@ -19,7 +19,7 @@ void Set::ClearSet() {
 
 Panel* Set::AppendPanel(const Panel& panel) {
     Panels.push_back(panel);
-    Panels.back().PicturePath = CutText(panel.PicturePath);
+    Panels.back().PicturePath = CutText(panel.PicturePath, kMaxPathBytes);
     return &Panels.back();
 }
 

@@ -1,8 +1,10 @@
 #include "model/show_files.h"
 
 #include "model/doc.h"
+#include "model/show_file.h"
 #include "model/show_json.h"
 #include "platform/atomic_file.h"
+#include "platform/prompter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +13,6 @@
 
 namespace {
 
-// Shows are small; a larger file is refused before it is read into memory.
-constexpr std::uintmax_t kMaxShowBytes = 256u << 20;
-
 std::string LowerExtension(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -21,21 +20,28 @@ std::string LowerExtension(const std::filesystem::path& path) {
     return extension;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
+constexpr const char* kKnownTypes = "not a show file type (expected .shw or .json)";
+
+} // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& bytes,
+                   std::string& error) {
     std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    if (code) {
-        error = "Couldn't read file (" + code.message() + ")";
+    if (!std::filesystem::is_regular_file(path, code)) {
+        error = "Couldn't read file (" + (code ? code.message() : "not a file") + ")";
         return false;
     }
-    if (size > kMaxShowBytes) {
-        error = "Couldn't read file (too large for a show)";
+    const auto size = std::filesystem::file_size(path, code);
+    if (code || size > limit) {
+        error =
+            code ? "Couldn't read file (" + code.message() + ")" : "Couldn't read file (too large)";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    if (in)
+        text << in.rdbuf();
+    if (!in) {
         error = "Couldn't read file";
         return false;
     }
@@ -43,38 +49,61 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
     return true;
 }
 
-} // namespace
-
 ShowFileType ShowFileTypeOf(const std::filesystem::path& path) {
-    if (LowerExtension(path) == ".json")
+    const std::string extension = LowerExtension(path);
+    if (extension == ".shw")
+        return ShowFileType::Shw;
+    if (extension == ".json")
         return ShowFileType::Json;
     return ShowFileType::Unknown;
 }
 
-bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& error) {
-    if (ShowFileTypeOf(path) == ShowFileType::Unknown) {
-        error = "not a show file (expected .json)";
+bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow& show,
+                  bool& truncated, std::string& error) {
+    truncated = false;
+    const ShowFileType type = ShowFileTypeOf(path);
+    if (type == ShowFileType::Unknown) {
+        error = kKnownTypes;
         return false;
     }
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, error))
+    if (!ReadWholeFile(path, kMaxShowFileBytes, bytes, error))
         return false;
+    if (type == ShowFileType::Json)
+        return ReadShowJson(bytes, doc, show, error);
+    return DecodeShowFile(bytes, doc, show, truncated, error);
+}
+
+bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& error) {
     LoadedShow show;
-    if (!ReadShowJson(bytes, doc, show, error))
+    bool truncated = false;
+    if (!ReadShowFile(path, doc, show, truncated, error))
         return false;
-    doc.ReplaceShow(std::move(show));
+    doc.Prompts().SetWaitCursor(true);
     doc.Modified = false;
+    doc.ResolveShowFiles(show);
+    doc.ReplaceShow(std::move(show));
     doc.SetShowTitle(path.string());
-    doc.GoToFrame(0, true);
+    doc.GoToFrame(0, false);
+    doc.RedrawViews();
+    doc.Prompts().SetWaitCursor(false);
+    if (truncated)
+        doc.Prompts().ShowMessage(path.string() +
+                                  ": this show file is damaged; only the part before the damage "
+                                  "was read.");
     return true;
 }
 
 bool SaveShowFile(const std::filesystem::path& path, const CDoc& doc, std::string& error) {
-    if (ShowFileTypeOf(path) == ShowFileType::Unknown) {
-        error = "not a show file type (expected .json)";
+    const ShowFileType type = ShowFileTypeOf(path);
+    if (type == ShowFileType::Unknown) {
+        error = kKnownTypes;
         return false;
     }
-    if (!WriteFileAtomically(path, WriteShowJson(doc))) {
+    const std::string bytes = type == ShowFileType::Json
+                                  ? WriteShowJson(doc)
+                                  : EncodeShowFile(doc.GetRoot(), doc.Captions);
+    if (!WriteFileAtomically(path, bytes)) {
         error = "Couldn't write file";
         return false;
     }

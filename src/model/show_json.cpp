@@ -73,7 +73,7 @@ json ElementValue(const Element& element) {
             children.push_back(ElementValue(*element.GetChild(i)));
         value["children"] = children;
     }
-    if (const Set* set = element.GetSet()) {
+    if (const Set* set = element.GetSet(); set && (set->PanelCount() > 0 || !set->Name().empty())) {
         json panels = json::array();
         for (const Panel& panel : set->Panels)
             panels.push_back(PanelValue(panel));
@@ -137,10 +137,12 @@ private:
         auto element = std::make_unique<Element>();
         element->SetKind(Kind(value["kind"], where + ".kind"));
         element->SetLabel(OptionalText(value, "label", where));
-        element->SetFilePath(OptionalText(value, "file", where));
+        element->SetFilePath(OptionalText(value, "file", where, kMaxPathBytes));
         element->StartFrame = OptionalInt<int32_t>(value, "start", where, 0);
         element->EndFrame = OptionalInt<int32_t>(value, "end", where, 0);
-        element->Flags = OptionalInt<uint16_t>(value, "flags", where, Element::MovableFlag);
+        // Only Selected and Movable mean anything.
+        element->Flags = OptionalInt<uint16_t>(value, "flags", where, Element::MovableFlag) &
+                         (Element::SelectedFlag | Element::MovableFlag);
         element->Reserved = OptionalInt<int32_t>(value, "reserved", where, 0);
         element->KeyColor = OptionalInt<int32_t>(value, "keyColor", where, -1);
         uint8_t speed = OptionalInt<uint8_t>(value, "speedUp", where, 0);
@@ -171,6 +173,8 @@ private:
             if (element->Kind() != ElementKind::Scene)
                 throw FieldError(where + ".set: only a scene has a set");
             element->SetSet(ReadSet(value["set"], where + ".set"));
+            // An inline set is on no disk yet: saving the show writes it.
+            element->GetSet()->Modified = true;
         }
         if (element->Kind() == ElementKind::Scene && !doc_.EnsureCameras(*element))
             throw FieldError(where + ".children: no room for the scene's four cameras");
@@ -203,7 +207,7 @@ private:
         if (!value.is_object())
             throw FieldError(where + ": expected an object");
         auto set = std::make_unique<Set>();
-        set->SetName(OptionalText(value, "name", where));
+        set->SetName(OptionalText(value, "name", where, kMaxPathBytes));
         if (value.contains("panels")) {
             const json& panels = Array(value["panels"], where + ".panels");
             for (size_t i = 0; i < panels.size(); ++i) {
@@ -218,7 +222,7 @@ private:
                     if (item.contains(name))
                         Floats(item[name], at + "." + name, corners, 4);
                 panel.Selected = OptionalInt<uint8_t>(item, "selected", at, 0);
-                panel.PicturePath = OptionalText(item, "picture", at);
+                panel.PicturePath = OptionalText(item, "picture", at, kMaxPathBytes);
                 panel.TextureRef = OptionalInt<int16_t>(item, "textureRef", at, -1);
                 panel.KeyColor = OptionalInt<int32_t>(item, "keyColor", at, -1);
                 set->AppendPanel(panel);
@@ -255,11 +259,11 @@ private:
         return CutText(value.get<std::string>(), maxBytes);
     }
 
-    static std::string OptionalText(const json& object, const char* name,
-                                    const std::string& where) {
+    static std::string OptionalText(const json& object, const char* name, const std::string& where,
+                                    size_t maxBytes = kMaxNameBytes) {
         if (!object.contains(name))
             return {};
-        return Text(object[name], where + "." + name, kMaxNameBytes);
+        return Text(object[name], where + "." + name, maxBytes);
     }
 
     template <typename Int>

@@ -3,8 +3,11 @@
 #include <string>
 #include <string_view>
 
-// Labels and paths are kept to this many bytes, as in the show file's fixed fields.
+// Labels are kept to this many bytes, as in the show file's fixed fields. Paths are kept whole
+// in memory (up to kMaxPathBytes); the show file's fields hold kMaxNameBytes of them, and a save
+// that would cut one says so first.
 inline constexpr size_t kMaxNameBytes = 128;
+inline constexpr size_t kMaxPathBytes = 4096;
 
 // The text cut to at most maxBytes bytes, never inside a UTF-8 character.
 std::string CutText(std::string_view text, size_t maxBytes = kMaxNameBytes);

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 #include "app/show_app.h"
 #include "model/doc.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -24,7 +25,8 @@ QApplication& App() {
 TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     App();
     TempDir dir;
-    CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel");
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter);
     app.Start({});
     EXPECT_EQ(app.MainFrame().windowTitle(), "Lanternfly");
     EXPECT_TRUE(app.MainFrame().isVisible());
@@ -41,13 +43,15 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     TempDir dir;
     const auto show = dir / "walk.json";
     WriteText(show, R"({"scenes": [{"kind": "Scene", "label": "WALK", "end": 90}]})");
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel");
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
     app.Start(show.string());
     EXPECT_EQ(app.MainFrame().windowTitle().toStdString(), ShowTitle(show.string()));
     EXPECT_EQ(app.Doc().Scene(0)->Label(), "WALK");
 
-    CShowApp broken((dir / "kestrel.ini").string(), "kestrel");
+    CShowApp broken((dir / "kestrel.ini").string(), "kestrel", &prompter);
     broken.Start((dir / "missing.json").string());
+    EXPECT_EQ(prompter.messages, std::vector<std::string>{"Couldn't read file"});
     EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
     EXPECT_EQ(broken.MainFrame().windowTitle(), "Lanternfly");
 }

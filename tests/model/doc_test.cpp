@@ -1,6 +1,7 @@
 #include "model/doc.h"
 #include "model/doc_observer.h"
 #include "platform/profile_store.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,13 @@ class DocTest : public ::testing::Test {
 protected:
     TempDir dir;
     ProfileStore profile{dir / "kestrel.ini"};
+    ScriptedPrompter prompter;
 };
 
 } // namespace
 
 TEST_F(DocTest, ReadsEverySettingWithItsDefault) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     EXPECT_EQ(doc.ProjectFolder, "\\");
     EXPECT_TRUE(doc.ScaleKeys);
     EXPECT_FALSE(doc.MipMapped);
@@ -53,7 +55,7 @@ TEST_F(DocTest, ReadsStoredSettings) {
     profile.Write(Settings::RostrumMode, 1);
     profile.Write(Settings::DefaultKeyColor, 0x00FF00);
     profile.Write(Settings::ProjectFolder, "/shows/");
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     EXPECT_EQ(doc.FrameRate, 2500);
     EXPECT_EQ(doc.AspectRatio, 0.5625f);
     EXPECT_FALSE(doc.FeatherActors);
@@ -63,7 +65,7 @@ TEST_F(DocTest, ReadsStoredSettings) {
 }
 
 TEST_F(DocTest, NewShowIsOneSceneWithFourCameras) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     Recorder views;
     doc.AddObserver(&views);
     doc.ResetShow(true);
@@ -92,7 +94,7 @@ TEST_F(DocTest, NewShowIsOneSceneWithFourCameras) {
 
 TEST_F(DocTest, RostrumScenesLookStraightDown) {
     profile.Write(Settings::RostrumMode, 1);
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     doc.NewScene(300);
     const KeyFrame& key = doc.Scene(0)->GetChild(0)->Keys()[0];
     EXPECT_EQ(key[UpDown], 200.0f);
@@ -100,7 +102,7 @@ TEST_F(DocTest, RostrumScenesLookStraightDown) {
 }
 
 TEST_F(DocTest, ScenesFollowOneAnotherAndRangesAreHalfOpen) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     doc.NewScene(300);
     doc.NewScene(150);
     doc.NewScene(100);
@@ -116,7 +118,7 @@ TEST_F(DocTest, ScenesFollowOneAnotherAndRangesAreHalfOpen) {
 }
 
 TEST_F(DocTest, GoToFrameEvaluatesTheSceneAndHandsOnTheCamera) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     doc.ResetShow(true);
     Element* scene = doc.Scene(0);
     Element* camera = scene->GetChild(0);
@@ -146,7 +148,7 @@ TEST_F(DocTest, GoToFrameEvaluatesTheSceneAndHandsOnTheCamera) {
 }
 
 TEST_F(DocTest, SelectionQueries) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     doc.NewScene(300);
     Element* scene = doc.Scene(0);
     auto actor = MakeElement(ElementKind::Actor, 0, 300, "dog");
@@ -175,7 +177,7 @@ TEST_F(DocTest, SelectionQueries) {
 }
 
 TEST_F(DocTest, KeyFrameNearWrapsAround) {
-    CDoc doc(profile);
+    CDoc doc(profile, prompter);
     doc.NewScene(300);
     doc.NewScene(300);
     Element* scene = doc.Scene(1); // 300-600

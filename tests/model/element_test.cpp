@@ -118,12 +118,14 @@ TEST(Element, DeleteKeyNeverTakesTheFirst) {
     EXPECT_EQ(Frames(*element), (std::vector<int32_t>{0, 20}));
 }
 
-TEST(Element, LabelsAndPathsAreCutAt128Bytes) {
+TEST(Element, LabelsAreCutAt128BytesAndPathsKeptWhole) {
     Element element;
     element.SetLabel(std::string(200, 'x'));
     element.SetFilePath(std::string(300, '/'));
     EXPECT_EQ(element.Label(), std::string(128, 'x'));
-    EXPECT_EQ(element.FilePath().size(), 128u);
+    EXPECT_EQ(element.FilePath().size(), 300u) << "a save that would cut it asks first";
+    element.SetFilePath(std::string(5000, '/'));
+    EXPECT_EQ(element.FilePath().size(), 4096u);
 }
 
 TEST(Element, MoveChildBefore) {

@@ -2,6 +2,7 @@
 #include "model/show_files.h"
 #include "model/show_json.h"
 #include "platform/profile_store.h"
+#include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ class ShowJsonTest : public ::testing::Test {
 protected:
     TempDir dir;
     ProfileStore profile{dir / "kestrel.ini"};
-    CDoc doc{profile};
+    ScriptedPrompter prompter;
+    CDoc doc{profile, prompter};
 
     bool Read(const std::string& text, LoadedShow& show, std::string& error) {
         return ReadShowJson(text, doc, show, error);

@@ -1,0 +1,79 @@
+#include "app/qt_prompter.h"
+
+#include "platform/file_filter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kestrel");
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+void QtPrompter::Attach(QWidget* parent, QStatusBar* statusBar) {
+    parent_ = parent;
+    statusBar_ = statusBar;
+}
+
+void QtPrompter::ShowMessage(const std::string& text) {
+    QMessageBox::information(parent_, kTitle, Text(text));
+}
+
+bool QtPrompter::AskYesNo(const std::string& text) {
+    return QMessageBox::question(parent_, kTitle, Text(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+bool QtPrompter::AskFindMissingFile(const std::string& path) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("File not Found !"),
+                    QStringLiteral("Can't find this file:\n\"%1\"\nDo you want to find this file "
+                                   "your self?")
+                        .arg(Text(path)),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtPrompter::AskOpenFile(const FileDialogOptions& options) {
+    const QString path = QFileDialog::getOpenFileName(
+        parent_, QString(), Text(options.initialFolder), Text(QtFileFilter(options.filter)));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogOptions& options) {
+    QFileDialog dialog(parent_, QString(), Text(options.initialFolder),
+                       Text(QtFileFilter(options.filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(Text(options.defaultExtension));
+    if (!options.initialName.empty())
+        dialog.selectFile(Text(options.initialName));
+    if (!options.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+void QtPrompter::Beep(BeepKind) {
+    QApplication::beep();
+}
+
+void QtPrompter::SetStatusText(const std::string& text) {
+    if (statusBar_)
+        statusBar_->showMessage(Text(text));
+}
+
+void QtPrompter::SetWaitCursor(bool waiting) {
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,318 @@
+#include "model/doc.h"
+
+#include "model/media_hooks.h"
+#include "model/motion.h"
+#include "model/numeric.h"
+#include "model/text.h"
+#include "platform/profile_store.h"
+#include "platform/prompter.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kSceneCameras = 4;
+// Constant Motion walks the camera's whole path, up to a day of frames.
+constexpr int32_t kConstantMotionEnd = 2592000;
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// A folder and a file name joined, whichever separator the folder ends with.
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.find_last_of("\\:/") == folder.size() - 1)
+        return folder + name;
+    return folder + "/" + name;
+}
+
+} // namespace
+
+void CDoc::Beep(bool information) const {
+    prompter_.Beep(information ? BeepKind::Information : BeepKind::Exclamation);
+}
+
+void CDoc::SetProjectFolderFrom(const std::string& path) {
+    ProjectFolder = FolderOf(path);
+    profile_.Write(Settings::ProjectFolder, ProjectFolder);
+}
+
+bool CDoc::AskSaveChanges(const std::string& name, const char* emptyName) {
+    return prompter_.AskYesNo(SaveChangesText(name, emptyName));
+}
+
+// ---- undo
+
+void CDoc::SaveUndo(Element* element) {
+    Modified = true;
+    if (element)
+        history_.SaveUndo(*element);
+}
+
+void CDoc::Undo() {
+    history_.Undo(root_);
+    GoToFrame(CurrentFrame, false);
+    RedrawViews();
+}
+
+void CDoc::Redo() {
+    history_.Redo(root_);
+    GoToFrame(CurrentFrame, false);
+    RedrawViews();
+}
+
+// ---- shows and scenes
+
+void CDoc::NewShow() {
+    if (Modified && !prompter_.AskYesNo("Are you sure?"))
+        return;
+    ResetShow(true);
+    GoToFrame(0, true);
+}
+
+void CDoc::DeleteSelectedScenes() {
+    SaveUndo();
+    for (int i = root_.ChildCount() - 1; i >= 0; --i)
+        if (root_.GetChild(i)->Selected())
+            root_.RemoveChild(i);
+    CurrentScene = nullptr;
+    Beep(true);
+    RedrawViews();
+}
+
+void CDoc::DeleteSelectedElements() {
+    SaveUndo();
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (!scene) {
+        Beep(false);
+        return;
+    }
+    // The scene's own four cameras stay, selected or not: every scene works through them.
+    for (int i = scene->ChildCount() - 1; i >= kSceneCameras; --i)
+        if (scene->GetChild(i)->Selected())
+            scene->RemoveChild(i);
+    Beep(true);
+    RedrawViews();
+}
+
+bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::string& file) {
+    Element* scene = FindSceneAt(start);
+    if (!scene || int64_t{start} > int64_t{scene->EndFrame} - 8)
+        return false;
+    KeyFrame key = NewCameraKey();
+    if (kind != ElementKind::Camera) {
+        key = KeyFrame{};
+        key[EastWest] = static_cast<float>(StageView.ClientWidth / 2);
+        key[NorthSouth] = static_cast<float>(StageView.ClientHeight / 2);
+        key[Width] = static_cast<float>(StageView.ClientHeight / 4);
+        key[Height] = static_cast<float>(StageView.ClientHeight / 6);
+        SaveUndo();
+    }
+    auto owned = MakeElement(kind, start, end);
+    Element* element = owned.get();
+    if (!scene->AddChild(std::move(owned), false))
+        return false;
+    element->AddKey(key, 0);
+    element->KeyColor = DefaultKeyColor;
+
+    auto ask = [&](const char* filter) {
+        return prompter_.AskOpenFile({filter, ProjectFolder, {}, {}, false});
+    };
+    auto setFile = [&](const std::string& path) {
+        element->SetFilePath(path);
+        element->SetLabel(FileTitle(path));
+    };
+    switch (kind) {
+    case ElementKind::Actor: {
+        const auto path = file.empty() ? ask(PictureFilter.c_str()) : std::optional(file);
+        if (path) {
+            element->SetFilePath(*path);
+            if (media_->LoadActorPicture(*element, true)) {
+                element->SetLabel(FileTitle(*path));
+                if (file.empty())
+                    SetProjectFolderFrom(*path);
+            }
+        }
+        break;
+    }
+    case ElementKind::Sound:
+    case ElementKind::Movie: {
+        const bool sound = kind == ElementKind::Sound;
+        if (const auto path = ask(sound ? kSoundFilter : kMovieFilter)) {
+            const auto length = sound ? media_->SoundLength(*path, FrameRate)
+                                      : media_->MovieLength(*path, FrameRate);
+            if (length)
+                element->EndFrame = ClampToInt32(int64_t{element->StartFrame} + *length);
+            setFile(*path);
+        }
+        break;
+    }
+    case ElementKind::Script:
+        if (const auto path = ask(kScriptFilter)) {
+            media_->LoadScript(*path);
+            setFile(*path);
+        }
+        break;
+    case ElementKind::Camera:
+        element->SetLabel(file);
+        break;
+    case ElementKind::Scene:
+        break;
+    }
+    if (RostrumMode && kind != ElementKind::Camera) {
+        KeyFrame first;
+        element->GetKey(0, first);
+        first[EastWest] = first[Width] / 2;
+        first[NorthSouth] = first[Height] / 2;
+        element->SetKey(0, first);
+    }
+    element->SetSelected(true);
+    EvaluateElement(*element, start);
+    RedrawViews();
+    return true;
+}
+
+void CDoc::SetKeyFrame(int32_t frame, bool force) {
+    const int32_t tolerance = TimelineScale / 8;
+    Element* scene = FindSceneAt(frame);
+    if (!scene) {
+        Beep(false);
+        return;
+    }
+    bool added = false;
+    if (Element* camera = CameraOf(scene)) {
+        SaveUndo(camera);
+        if (!StatesEqual(Camera.Key, camera->State) || (scene->Selected() && force)) {
+            if (CurrentFrame < 5)
+                CurrentFrame = 0;
+            KeyFrame key = Camera.Key;
+            key.Frame = ClampToInt32(int64_t{CurrentFrame} - camera->StartFrame);
+            added |= camera->AddKey(key, tolerance);
+        }
+    }
+    for (int i = 0; i < scene->ChildCount(); ++i) {
+        Element& element = *scene->GetChild(i);
+        if (element.Kind() == ElementKind::Camera)
+            continue;
+        const KeyFrame kept = element.State;
+        EvaluateElement(element, CurrentFrame);
+        if (!StatesEqual(kept, element.State) || (element.Selected() && force)) {
+            KeyFrame key = kept;
+            key.Frame = ClampToInt32(int64_t{CurrentFrame} - element.StartFrame);
+            added |= element.AddKey(key, tolerance);
+        }
+    }
+    if (added) {
+        Beep(true);
+        GoToFrame(CurrentFrame, false);
+        RedrawViews();
+    }
+}
+
+void CDoc::ConstantMotionCommand() {
+    SaveUndo();
+    Element* scene = nullptr;
+    if (RostrumMode) {
+        scene = FindSceneAt(CurrentFrame);
+    } else {
+        for (int i = 0; i < root_.ChildCount() && !scene; ++i)
+            if (root_.GetChild(i)->Selected())
+                scene = root_.GetChild(i);
+    }
+    Element* camera = CameraOf(scene);
+    if (!camera) {
+        Beep(false);
+        RedrawViews();
+        return;
+    }
+    ConstantMotion(*camera, 0, kConstantMotionEnd);
+    Beep(true);
+    RedrawViews();
+}
+
+bool CDoc::SetRange(Element& element, int32_t start, int32_t end, bool scaleKeys, bool absolute,
+                    bool recurse) {
+    const Element* parent = element.Parent();
+    if (!parent)
+        return false;
+    int64_t from = start == -1 ? element.StartFrame : start;
+    int64_t to = end == -1 ? element.EndFrame : end;
+    if (!absolute) {
+        from = int64_t{start} + element.StartFrame;
+        to = int64_t{end} + element.EndFrame;
+    }
+    if (!element.Movable())
+        return false;
+    from = std::min<int64_t>(std::max<int64_t>(from, parent->StartFrame), parent->EndFrame);
+    to = std::min<int64_t>(std::max<int64_t>(to, parent->StartFrame), parent->EndFrame);
+    if (from > to)
+        std::swap(from, to);
+    if (from == to)
+        return false;
+    const int64_t oldLength = int64_t{element.EndFrame} - element.StartFrame;
+    if (scaleKeys && to - from != oldLength)
+        element.ScaleKeys(ClampToInt32(oldLength), ClampToInt32(to - from));
+    element.StartFrame = static_cast<int32_t>(from);
+    element.EndFrame = static_cast<int32_t>(to);
+    if (recurse)
+        for (int i = 0; i < element.ChildCount(); ++i)
+            SetRange(*element.GetChild(i), start, end, scaleKeys, absolute, recurse);
+    return true;
+}
+
+bool CDoc::LocateFile(ElementKind kind, std::string& path) {
+    if (FileExists(path))
+        return true;
+    path = JoinPath(ProjectFolder, FileName(path));
+    if (FileExists(path))
+        return true;
+    prompter_.SetStatusText("Looking for: " + path);
+    if (!prompter_.AskFindMissingFile(path)) {
+        prompter_.SetStatusText({});
+        return false;
+    }
+    FileDialogOptions options{"All Files *.*|*.*||", ProjectFolder, {}, {}, false};
+    switch (kind) {
+    case ElementKind::Actor:
+        options.defaultExtension = "bmp";
+        options.filter = PictureFilter;
+        break;
+    case ElementKind::Movie:
+        options.defaultExtension = "avi";
+        options.filter = kMovieFilter;
+        break;
+    case ElementKind::Sound:
+        options.defaultExtension = "wav";
+        options.filter = kSoundFilter;
+        break;
+    case ElementKind::Scene:
+        options.defaultExtension = "set";
+        options.filter = "Set Files (*.set)|*.set|All Files *.*|*.*||";
+        break;
+    default:
+        break;
+    }
+    // Cancelling the chooser counts as found, as it always has: the element keeps the path in
+    // the project folder.
+    if (const auto chosen = prompter_.AskOpenFile(options)) {
+        Modified = true;
+        SetProjectFolderFrom(*chosen);
+        path = *chosen;
+    }
+    prompter_.SetStatusText({});
+    return true;
+}
+
+void CDoc::CloseDocument() {
+    for (int i = 0; i < root_.ChildCount(); ++i) {
+        Element* scene = root_.GetChild(i);
+        const Set* set = scene->GetSet();
+        if (set && set->Modified && AskSaveChanges(set->Name(), "Set File"))
+            SaveSet(true, scene);
+    }
+    if (Modified && AskSaveChanges(ShowPath, "Show File"))
+        SaveShow();
+    if (media_->ScriptChanged() && AskSaveChanges(media_->ScriptPath(), "Script File"))
+        media_->SaveScript();
+}

@@ -1,0 +1,135 @@
+#include "model/doc.h"
+
+#include "model/media_hooks.h"
+#include "model/show_files.h"
+#include "model/text.h"
+#include "platform/prompter.h"
+
+namespace {
+
+void CollectLongPaths(const Element& element, std::vector<std::string>& paths) {
+    if (element.FilePath().size() > kMaxNameBytes)
+        paths.push_back(element.FilePath());
+    if (const Set* set = element.GetSet())
+        for (const Panel& panel : set->Panels)
+            if (panel.PicturePath.size() > kMaxNameBytes)
+                paths.push_back(panel.PicturePath);
+    for (int i = 0; i < element.ChildCount(); ++i)
+        CollectLongPaths(*element.GetChild(i), paths);
+}
+
+} // namespace
+
+std::vector<std::string> PathsTooLongForShowFile(const CDoc& doc) {
+    std::vector<std::string> paths;
+    CollectLongPaths(doc.GetRoot(), paths);
+    return paths;
+}
+
+bool CDoc::ConfirmLongPaths() {
+    const std::vector<std::string> paths = PathsTooLongForShowFile(*this);
+    if (paths.empty())
+        return true;
+    std::string text = "These file paths are longer than a show file can hold (128 characters) "
+                       "and would be cut:\n";
+    for (const std::string& path : paths)
+        text += path + "\n";
+    return prompter_.AskYesNo(text + "Save anyway?");
+}
+
+bool CDoc::SaveShow() {
+    if (ShowPath.size() < 4)
+        return SaveShowAs();
+    if (ShowFileTypeOf(ShowPath) == ShowFileType::Shw && !ConfirmLongPaths())
+        return false;
+    std::string error;
+    if (!SaveShowFile(ShowPath, *this, error)) {
+        prompter_.ShowMessage("Couldn't write file");
+        return false;
+    }
+    Modified = false;
+    if (ShowFileTypeOf(ShowPath) == ShowFileType::Shw)
+        WriteChangedSets();
+    return true;
+}
+
+void CDoc::WriteChangedSets() {
+    for (int i = 0; i < root_.ChildCount(); ++i) {
+        Element* scene = root_.GetChild(i);
+        Set* set = scene->GetSet();
+        if (set && set->Modified && !scene->FilePath().empty())
+            WriteSetFile(*set, scene->FilePath());
+    }
+}
+
+bool CDoc::SaveShowAs() {
+    const auto path = prompter_.AskSaveFile({kShowFilter, ProjectFolder, {}, "shw", true});
+    if (!path)
+        return false;
+    SetShowTitle(*path);
+    return SaveShow();
+}
+
+bool CDoc::OpenShow() {
+    if (Modified && AskSaveChanges(ShowPath, "Show File"))
+        SaveShow();
+    const auto path = prompter_.AskOpenFile({kShowFilter, ProjectFolder, {}, {}, false});
+    // A cancelled choice keeps the open show, still marked changed if it was.
+    if (!path)
+        return false;
+    Modified = false;
+    return LoadShow(*path);
+}
+
+bool CDoc::LoadShow(const std::string& path) {
+    if (Modified && AskSaveChanges(ShowPath, "Show File"))
+        SaveShow();
+    std::string error;
+    if (!LoadShowFile(path, *this, error)) {
+        prompter_.ShowMessage("Couldn't read file");
+        return false;
+    }
+    SetProjectFolderFrom(path);
+    return true;
+}
+
+void CDoc::LoadElementFile(Element& element) {
+    if (FileTitle(element.FilePath()).empty())
+        return;
+    std::string path = element.FilePath();
+    LocateFile(element.Kind(), path);
+    element.SetFilePath(path);
+    switch (element.Kind()) {
+    case ElementKind::Actor:
+        media_->LoadActorPicture(element, false);
+        break;
+    case ElementKind::Scene:
+        if (!element.GetSet())
+            OpenSet(path, &element, false, false);
+        break;
+    case ElementKind::Script:
+        media_->LoadScript(path);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDoc::ResolveShowFiles(LoadedShow& show) {
+    // Depth first, in the order the show file lists the elements.
+    std::vector<Element*> pending;
+    for (auto it = show.Scenes.rbegin(); it != show.Scenes.rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        Element* element = pending.back();
+        pending.pop_back();
+        const bool inlineSet = element->GetSet() != nullptr;
+        LoadElementFile(*element);
+        if (inlineSet)
+            for (Panel& panel : element->GetSet()->Panels)
+                if (panel.PicturePath.size() > 4)
+                    media_->LoadPanelPicture(panel);
+        for (int i = element->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(element->GetChild(i));
+    }
+}

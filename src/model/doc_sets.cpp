@@ -1,0 +1,173 @@
+#include "model/doc.h"
+
+#include "model/media_hooks.h"
+#include "model/set_file.h"
+#include "model/show_files.h"
+#include "platform/atomic_file.h"
+#include "platform/prompter.h"
+
+namespace {
+// A set of a hundred thousand panels is 19 MB; anything much larger is not a set file.
+constexpr std::uintmax_t kMaxSetFileBytes = 64u << 20;
+} // namespace
+
+bool CDoc::ReadSetFile(Set& set, std::string path, bool append, bool noLocate) {
+    if (!noLocate)
+        LocateFile(ElementKind::Scene, path);
+    std::string bytes, error;
+    if (!ReadWholeFile(path, kMaxSetFileBytes, bytes, error))
+        return false;
+    if (!append)
+        set.ClearSet();
+    set.SetName(path);
+    std::vector<Panel> panels;
+    if (!DecodeSetFile(bytes, panels))
+        return false;
+    set.Modified = false;
+    for (Panel& read : panels) {
+        Panel& panel = *set.AppendPanel(read);
+        if (panel.PicturePath.size() <= 4)
+            continue;
+        if (!noLocate) {
+            std::string picture = panel.PicturePath;
+            LocateFile(ElementKind::Actor, picture);
+            if (picture != panel.PicturePath) {
+                panel.PicturePath = picture;
+                set.Modified = true;
+            }
+        }
+        media_->LoadPanelPicture(panel);
+    }
+    return true;
+}
+
+bool CDoc::WriteSetFile(Set& set, const std::string& path) {
+    if (!WriteFileAtomically(path, EncodeSetFile(set))) {
+        prompter_.ShowMessage("Couldn't write SET file");
+        return false;
+    }
+    set.SetName(path);
+    set.Modified = false;
+    return true;
+}
+
+bool CDoc::OpenSet(const std::string& path, Element* scene, bool append, bool noLocate) {
+    std::string chosen = path;
+    if (chosen.empty()) {
+        const auto picked = prompter_.AskOpenFile({kSetFilter, ProjectFolder, {}, {}, false});
+        if (!picked)
+            return false;
+        chosen = *picked;
+        SetProjectFolderFrom(chosen);
+    }
+    if (!scene)
+        return false;
+    prompter_.SetWaitCursor(true);
+    if (!scene->GetSet())
+        scene->SetSet(std::make_unique<Set>());
+    ReadSetFile(*scene->GetSet(), chosen, append, noLocate);
+    scene->SetFilePath(scene->GetSet()->Name());
+    prompter_.SetWaitCursor(false);
+    return true;
+}
+
+bool CDoc::SaveSet(bool askName, Element* scene) {
+    if (!scene)
+        scene = FindSceneAt(CurrentFrame);
+    if (!scene || !scene->GetSet())
+        return false;
+    Set& set = *scene->GetSet();
+    if (!scene->FilePath().empty() && !askName)
+        return WriteSetFile(set, scene->FilePath());
+    const auto path =
+        prompter_.AskSaveFile({kSetFilter, ProjectFolder, scene->FilePath(), "set", true});
+    if (!path)
+        return false;
+    scene->SetFilePath(*path);
+    return WriteSetFile(set, *path);
+}
+
+void CDoc::NewSet() {
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (!scene || !scene->GetSet() || !prompter_.AskYesNo("Are you sure?"))
+        return;
+    scene->GetSet()->ClearSet();
+    scene->SetFilePath({});
+    RedrawViews();
+}
+
+void CDoc::AddPanel(PanelKind kind) {
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (!scene)
+        return;
+    SaveUndo(scene);
+    if (!scene->GetSet())
+        scene->SetSet(std::make_unique<Set>());
+    Set& set = *scene->GetSet();
+    set.SelectAllPanels(false);
+
+    // A square of 96 stage units in the middle of the stage view: standing on the floor for a
+    // wall, lying on it for a floor panel.
+    const double cx = StageView.CenterEastWest;
+    const double cz = StageView.CenterNorthSouth;
+    const auto scene1 = [](double stage) { return static_cast<float>((stage - 2000) / 200); };
+    const float x1 = scene1(cx - 48), x2 = scene1(cx + 48);
+    Panel panel;
+    const float xs[4] = {x1, x2, x2, x1};
+    std::copy(xs, xs + 4, panel.X);
+    if (kind == PanelKind::Wall) {
+        const float ys[4] = {0.48f, 0.48f, 0, 0};
+        std::copy(ys, ys + 4, panel.Y);
+        std::fill(panel.Z, panel.Z + 4, scene1(cz));
+    } else {
+        const float z1 = scene1(cz - 48), z2 = scene1(cz + 48);
+        const float zs[4] = {z1, z1, z2, z2};
+        std::copy(zs, zs + 4, panel.Z);
+    }
+    panel.Color = 255;
+    panel.Selected = 1;
+    panel.TextureRef = -1;
+    panel.KeyColor = DefaultKeyColor;
+    if (const auto picture = prompter_.AskOpenFile({PictureFilter, ProjectFolder, {}, {}, false})) {
+        panel.PicturePath = *picture;
+        if (media_->LoadPanelPicture(panel))
+            SetProjectFolderFrom(*picture);
+    }
+    set.AppendPanel(panel);
+    set.Modified = true;
+    RedrawViews();
+}
+
+void CDoc::CopyPanels() {
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (LockSet || !scene || !scene->GetSet())
+        return;
+    PanelClipboard.clear();
+    for (const Panel& panel : scene->GetSet()->Panels)
+        if (panel.Selected)
+            PanelClipboard.push_back(panel);
+}
+
+void CDoc::CutPanels() {
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (LockSet || !scene || !scene->GetSet())
+        return;
+    CopyPanels();
+    Set& set = *scene->GetSet();
+    for (int i = set.PanelCount() - 1; i >= 0; --i)
+        if (set.Panels[static_cast<size_t>(i)].Selected)
+            set.DeletePanel(i);
+    RedrawViews();
+}
+
+void CDoc::PastePanels() {
+    Element* scene = FindSceneAt(CurrentFrame);
+    if (LockSet || !scene || !scene->GetSet() || PanelClipboard.empty())
+        return;
+    Set& set = *scene->GetSet();
+    set.SelectAllPanels(false);
+    for (const Panel& panel : PanelClipboard)
+        set.AppendPanel(panel);
+    set.Modified = true;
+    RedrawViews();
+}

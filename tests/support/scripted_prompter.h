@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/prompter.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Stands in for the person at the desk: answers come from queues set up by the test (empty
+// queues answer No and Cancel), and everything asked or shown is recorded.
+class ScriptedPrompter : public Prompter {
+public:
+    std::deque<bool> yesNo;
+    std::deque<bool> findMissing;
+    std::deque<std::optional<std::string>> files;
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::vector<std::string> missing;
+    std::vector<FileDialogOptions> dialogs;
+    std::vector<BeepKind> beeps;
+    std::string status;
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return Next(yesNo, false);
+    }
+    bool AskFindMissingFile(const std::string& path) override {
+        missing.push_back(path);
+        return Next(findMissing, false);
+    }
+    std::optional<std::string> AskOpenFile(const FileDialogOptions& options) override {
+        dialogs.push_back(options);
+        return Next(files, std::optional<std::string>());
+    }
+    std::optional<std::string> AskSaveFile(const FileDialogOptions& options) override {
+        return AskOpenFile(options);
+    }
+    void Beep(BeepKind kind) override { beeps.push_back(kind); }
+    void SetStatusText(const std::string& text) override { status = text; }
+    void SetWaitCursor(bool) override {}
+
+private:
+    template <typename T> static T Next(std::deque<T>& queue, T fallback) {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
