@@ -111,8 +111,9 @@ void PlaceSetFiles(CDoc& doc, const std::filesystem::path& out) {
             target = folder / (std::filesystem::path(name).stem().string() + "-" +
                                std::to_string(n) + ".set");
         taken.insert(target.string());
-        const auto current = std::filesystem::absolute(scene.FilePath()).lexically_normal();
-        if (scene.FilePath().empty() || current != target.lexically_normal()) {
+        if (scene.FilePath().empty() ||
+            std::filesystem::absolute(scene.FilePath()).lexically_normal() !=
+                target.lexically_normal()) {
             ToStderr(scene.Label() + ": set written to " + target.string());
             scene.SetFilePath(target.string());
         }

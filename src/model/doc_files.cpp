@@ -94,7 +94,9 @@ bool CDoc::LoadShow(const std::string& path) {
 }
 
 void CDoc::LoadElementFile(Element& element) {
-    if (FileTitle(element.FilePath()).empty())
+    // A scene whose set came inline has nothing to read from its set file.
+    const bool inlineSet = element.Kind() == ElementKind::Scene && element.GetSet();
+    if (FileTitle(element.FilePath()).empty() || inlineSet)
         return;
     std::string path = element.FilePath();
     LocateFile(element.Kind(), path);
@@ -104,8 +106,7 @@ void CDoc::LoadElementFile(Element& element) {
         media_->LoadActorPicture(element, false);
         break;
     case ElementKind::Scene:
-        if (!element.GetSet())
-            OpenSet(path, &element, false, false);
+        OpenSet(path, &element, false, false);
         break;
     case ElementKind::Script:
         media_->LoadScript(path);

@@ -4,10 +4,14 @@
 
 namespace {
 
+// Whether the element is still in the tree under root. The pointer may be stale, so it is only
+// compared, never followed, until it is found in the tree.
 bool InTree(const Element& root, const Element* element, uint64_t id) {
-    for (const Element* e = element; e; e = e->Parent())
-        if (e == &root)
-            return element->Id() == id;
+    if (&root == element)
+        return root.Id() == id;
+    for (int i = 0; i < root.ChildCount(); ++i)
+        if (InTree(*root.GetChild(i), element, id))
+            return true;
     return false;
 }
 

@@ -101,10 +101,63 @@ TEST_F(CliTest, DumpAndConvertKeepTheShow) {
     EXPECT_FALSE(std::filesystem::exists(profile)) << "reading a show writes no settings";
 }
 
+TEST_F(CliTest, JsonToShowFileAndBackGivesTheSameJson) {
+    // A show as dump writes it: its set lives in a .set file beside the show.
+    const std::string set = (dir / "room.set").string();
+    nlohmann::json panel = {{"color", 255},
+                            {"x", {-0.24, 0.24, 0.24, -0.24}},
+                            {"y", {0.48, 0.48, 0, 0}},
+                            {"z", {0, 0, 0, 0}},
+                            {"selected", 0},
+                            {"picture", ""},
+                            {"textureRef", -1},
+                            {"keyColor", -1}};
+    nlohmann::json show = nlohmann::json::parse(TwoKeyShow(false));
+    show["captions"] = {"00:00:01:00First caption"};
+    show["scenes"][0]["file"] = set;
+    show["scenes"][0]["set"] = {{"name", set}, {"panels", {panel, panel}}};
+    WriteText(dir / "in.json", show.dump());
+    const auto normalised = Cli({"dump", (dir / "in.json").string(), "--profile", profile});
+    ASSERT_EQ(normalised.exitCode, 0) << normalised.err;
+    WriteText(dir / "start.json", normalised.out);
+
+    const auto shw = (dir / "show.shw").string();
+    const auto converted =
+        Cli({"convert", (dir / "start.json").string(), shw, "--profile", profile});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    EXPECT_EQ(converted.err, "") << "the set file stays where the show names it";
+    EXPECT_EQ(std::filesystem::file_size(set), 1 + 2 * 188u);
+    const auto back = Cli({"dump", shw, "--profile", profile});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(back.out, normalised.out);
+}
+
+TEST_F(CliTest, ConvertKeepsInlineSetsAndNamesMissingFiles) {
+    nlohmann::json show = nlohmann::json::parse(TwoKeyShow(false));
+    show["scenes"][0]["set"] = {{"panels", {{{"color", 65280}}}}};
+    show["scenes"][0]["children"][0]["file"] = "/nowhere/ball.png";
+    WriteText(dir / "in.json", show.dump());
+    const auto out = dir / "out" / "walk.shw";
+    std::filesystem::create_directory(dir / "out");
+    const auto result =
+        Cli({"convert", (dir / "in.json").string(), out.string(), "--profile", profile});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string setFile = (dir / "out" / "walk-SCENE_1.set").string();
+    EXPECT_NE(result.err.find("SCENE 1: set written to " + setFile), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("missing file: " + (dir / "ball.png").string()), std::string::npos)
+        << result.err;
+    const auto dumped = Cli({"dump", out.string(), "--profile", profile});
+    const auto json = nlohmann::json::parse(dumped.out);
+    EXPECT_EQ(json["scenes"][0]["file"], setFile);
+    EXPECT_EQ(json["scenes"][0]["set"]["panels"][0]["color"], 65280);
+}
+
 TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
     const auto bad = dir / "bad.json";
     const auto out = dir / "out.json";
     WriteText(bad, R"({"scenes": [{"kind": "Scene", "keys": "none"}]})");
+    WriteText(dir / "garbage.shw", "\x05\x01");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -113,6 +166,7 @@ TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
         {{"convert", bad.string(), out.string()}, bad.string() + ": scenes[0].keys"},
         {{"dump", (dir / "missing.json").string()}, (dir / "missing.json").string() + ": "},
         {{"convert", bad.string(), (dir / "out.txt").string()}, (dir / "out.txt").string()},
+        {{"dump", (dir / "garbage.shw").string()}, "garbage.shw: not a show file"},
         {{"eval", bad.string()}, "eval: --frame"},
         {{"dump"}, "dump: wrong number of files"},
         {{"frobnicate"}, "unknown verb"},
