@@ -7,7 +7,10 @@ packages=(
   # build
   cmake g++ make pkg-config
   # libraries
-  qt6-base-dev nlohmann-json3-dev
+  qt6-base-dev nlohmann-json3-dev libgraphicsmagick++1-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  # test fixtures are made with these
+  graphicsmagick ffmpeg
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xauth
   # fonts the views draw with

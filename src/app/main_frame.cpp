@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "model/timecode.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -43,6 +44,12 @@ QWidget* CMainFrame::MakePane(const QString& name) {
     pane->setMinimumSize(80, 60);
     pane->setObjectName(name);
     return pane;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Changed sets, the show and the script are offered for saving before the window goes.
+    doc_.CloseDocument();
+    event->accept();
 }
 
 void CMainFrame::TitleChanged(const std::string& title) {

@@ -20,6 +20,9 @@ public:
     void TitleChanged(const std::string& title) override;
     void RedrawViews() override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* MakePane(const QString& name);
 

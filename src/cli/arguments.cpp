@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,11 +13,13 @@ bool Arguments::Parse(const std::vector<std::string>& args, const std::vector<st
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.size() < 3 || arg.rfind("--", 0) != 0) {
+        const bool longOption = arg.size() > 2 && arg.rfind("--", 0) == 0;
+        const bool shortOption = arg.size() == 2 && arg[0] == '-' && std::isalpha(arg[1]);
+        if (!longOption && !shortOption) {
             operands_.push_back(arg);
             continue;
         }
-        const std::string name = arg.substr(2);
+        const std::string name = arg.substr(longOption ? 2 : 1);
         if (listed(switches, name)) {
             values_[name] = "";
         } else if (listed(options, name)) {

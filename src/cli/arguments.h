@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// A verb's command line: "--name value" options, "--flag" switches and plain operands.
+// A verb's command line: "--name value" (or "-n value") options, "--flag" switches and plain
+// operands.
 class Arguments {
 public:
     // `switches` names the options that take no value. False, with `error` set, on an unknown

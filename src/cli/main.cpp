@@ -14,6 +14,7 @@ Verbs:
   dump       print a show as JSON
   convert    convert a show between file formats
   eval       print every element's state at a frame
+  texture    prepare a picture as an actor's or a panel's texture
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -28,7 +29,11 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
-        {"timecode", RunTimecode}, {"dump", RunDump}, {"convert", RunConvert}, {"eval", RunEval}};
+        {"timecode", RunTimecode},
+        {"dump", RunDump},
+        {"convert", RunConvert},
+        {"eval", RunEval},
+        {"texture", RunTexture}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -147,6 +147,7 @@ void Element::CopyFrom(const Element& other) {
     TextureRef = other.TextureRef;
     KeyColor = other.KeyColor;
     ImageWidth = other.ImageWidth;
+    Picture = other.Picture;
     label_ = other.label_;
     filePath_ = other.filePath_;
     keys_ = other.keys_;

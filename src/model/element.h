@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+// A picture an element keeps for itself (a tiled rostrum picture). The imaging part owns what
+// it is; the model only needs its size.
+class ElementPicture {
+public:
+    virtual ~ElementPicture() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
 // One node of the show: the root, a scene, a camera, an actor, a sound, a movie or a script.
 // Every kind shares this record; the kind is a field. An element owns its children, its keys
 // and (for a scene) its set.
@@ -38,6 +47,8 @@ public:
     int32_t TextureRef = -1; // -1 until a picture is loaded into a texture
     int32_t KeyColor = -1;   // COLORREF of the transparent colour; -1 "Use Alpha"
     int16_t ImageWidth = 0;
+    // Shared with the element's undo copies, so a picture lives as long as anything refers to it.
+    std::shared_ptr<ElementPicture> Picture;
 
     // Unique for the run: tells an element from a later one at the same address.
     uint64_t Id() const { return id_; }

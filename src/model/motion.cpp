@@ -189,8 +189,9 @@ void ConstantMotion(Element& element, int32_t from, int32_t to) {
 bool MatchMovesToPicture(Element& actor, int oldWidth, int oldHeight, Element& camera, int tile) {
     if (oldWidth == 0 || oldHeight == 0 || tile <= 0)
         return false;
-    const int newWidth = actor.ImageWidth;
-    const int newHeight = TruncTo<int>(actor.ImageWidth * double{actor.Aspect});
+    const int newWidth = actor.Picture ? actor.Picture->Width() : actor.ImageWidth;
+    const int newHeight = actor.Picture ? actor.Picture->Height()
+                                        : TruncTo<int>(actor.ImageWidth * double{actor.Aspect});
     const double s = static_cast<float>(static_cast<double>(newWidth) / oldWidth);
     if (s == 0.0)
         return false;

@@ -60,9 +60,11 @@ int ReadElement(ByteReader& in, Element& element) {
         element.KindWord = kind;
     }
     ok = ok && in.I16(keyBytes) && keyBytes >= 0;
+    if (!ok)
+        return -1;
     std::vector<KeyFrame> keys(static_cast<size_t>(keyBytes) / kKeyFrameBytes);
     std::string_view block;
-    ok = ok && in.Raw(block, static_cast<size_t>(keyBytes));
+    ok = in.Raw(block, static_cast<size_t>(keyBytes));
     ByteReader keyReader(block);
     for (KeyFrame& key : keys) {
         for (float& channel : key.Channels)

@@ -55,3 +55,17 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
     EXPECT_EQ(broken.MainFrame().windowTitle(), "Lanternfly");
 }
+
+TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
+    App();
+    TempDir dir;
+    ScriptedPrompter prompter;
+    prompter.yesNo = {true};
+    prompter.files = {(dir / "saved.shw").string()};
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    app.Doc().Modified = true;
+    app.MainFrame().close();
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
+    EXPECT_TRUE(std::filesystem::exists(dir / "saved.shw"));
+}

@@ -181,8 +181,50 @@ TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
 }
 
+TEST_F(CliTest, TexturePreparesAPictureAsTheProgramWould) {
+    // A 300 x 200 picture: red, with a blue block at its bottom left.
+    const auto picture = dir / "p.png";
+    const auto made =
+        RunCommand("/usr/bin/gm", {"convert", "-size", "300x200", "xc:red", "-fill", "blue",
+                                   "-draw", "rectangle 0,150 99,199", picture.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto out = dir / "t.png";
+    const auto result = Cli({"texture", picture.string(), "-o", out.string(), "--key", "blue",
+                             "--no-feather", "--profile", profile});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    EXPECT_EQ(json["width"], 256);
+    EXPECT_EQ(json["height"], 128);
+    EXPECT_EQ(json["aspect"], 0.5);
+    EXPECT_EQ(json["imageWidth"], 300);
+    EXPECT_EQ(json["warnings"].size(), 1u);
+    // The texture's bottom-left is the picture's: keyed blue, then red.
+    const auto pixel = [&](int x, int y) {
+        return RunCommand("/usr/bin/gm", {"convert", out.string(), "-crop",
+                                          "1x1+" + std::to_string(x) + "+" + std::to_string(y),
+                                          "-depth", "8", "rgba:-"})
+            .out;
+    };
+    EXPECT_EQ(pixel(10, 120), std::string("\0\0\xFF\0", 4));
+    EXPECT_EQ(pixel(150, 120), std::string("\xFF\0\0\xFF", 4));
+    EXPECT_EQ(pixel(10, 10), std::string("\xFF\0\0\xFF", 4));
+
+    const auto tiles = Cli({"texture", picture.string(), "-o", (dir / "s.png").string(),
+                            "--skylight", "--profile", profile});
+    ASSERT_EQ(tiles.exitCode, 0) << tiles.err;
+    EXPECT_EQ(nlohmann::json::parse(tiles.out)["tiles"].size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "s-0.png"));
+
+    WriteText(dir / "bad.tga", std::string(18, '\0'));
+    const auto bad = Cli({"texture", (dir / "bad.tga").string(), "-o", (dir / "b.png").string(),
+                          "--profile", profile});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.err.find("Error loading graphics file"), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.png"));
+}
+
 TEST_F(CliTest, EveryVerbHasHelp) {
-    for (const char* verb : {"timecode", "dump", "convert", "eval"}) {
+    for (const char* verb : {"timecode", "dump", "convert", "eval", "texture"}) {
         const auto result = Cli({verb, "--help"});
         EXPECT_EQ(result.exitCode, 0) << verb;
         EXPECT_EQ(result.out.rfind(std::string("usage: kestrel-cli ") + verb, 0), 0u) << verb;

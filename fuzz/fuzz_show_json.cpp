@@ -1,0 +1,19 @@
+#include "fuzz_doc.h"
+#include "model/show_file.h"
+#include "model/show_json.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CDoc& doc = FuzzDoc();
+    LoadedShow show;
+    std::string error;
+    if (ReadShowJson({reinterpret_cast<const char*>(data), size}, doc, show, error)) {
+        doc.ReplaceShow(std::move(show));
+        doc.GoToFrame(0, false);
+        WriteShowJson(doc);
+        EncodeShowFile(doc.GetRoot(), doc.Captions);
+    }
+    return 0;
+}
