@@ -32,8 +32,10 @@ public:
 
 private:
     void Le(uint32_t v, int count) {
+        char le[4];
         for (int i = 0; i < count; ++i)
-            bytes_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            le[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        bytes_.append(le, static_cast<size_t>(count));
     }
     std::string bytes_;
 };

@@ -105,10 +105,16 @@ std::vector<std::string> ReadCaptions(std::string_view rest) {
 std::string ToTextMode(std::string_view logical) {
     std::string stored;
     stored.reserve(logical.size() + logical.size() / 16);
-    for (char c : logical) {
-        if (c == '\n')
-            stored += '\r';
-        stored += c;
+    // Copied in runs between line feeds, each line feed stored as CR LF.
+    for (size_t start = 0; start < logical.size();) {
+        const size_t lf = logical.find('\n', start);
+        if (lf == std::string_view::npos) {
+            stored.append(logical.substr(start));
+            break;
+        }
+        stored.append(logical.substr(start, lf - start));
+        stored.append("\r\n");
+        start = lf + 1;
     }
     return stored;
 }
@@ -116,10 +122,15 @@ std::string ToTextMode(std::string_view logical) {
 std::string FromTextMode(std::string_view stored) {
     std::string logical;
     logical.reserve(stored.size());
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n')
-            continue;
-        logical += stored[i];
+    // Copied in runs; of each CR LF pair only the LF is kept.
+    for (size_t start = 0; start < stored.size();) {
+        const size_t crlf = stored.find("\r\n", start);
+        if (crlf == std::string_view::npos) {
+            logical.append(stored.substr(start));
+            break;
+        }
+        logical.append(stored.substr(start, crlf - start));
+        start = crlf + 1;
     }
     return logical;
 }
