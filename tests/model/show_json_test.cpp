@@ -2,8 +2,7 @@
 #include "model/show_files.h"
 #include "model/show_json.h"
 #include "platform/profile_store.h"
-#include "support/scripted_prompter.h"
-#include "support/temp_dir.h"
+#include "support/doc_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +10,8 @@
 
 namespace {
 
-class ShowJsonTest : public ::testing::Test {
+class ShowJsonTest : public DocFixture {
 protected:
-    TempDir dir;
-    ProfileStore profile{dir / "kestrel.ini"};
-    ScriptedPrompter prompter;
-    CDoc doc{profile, prompter};
-
     bool Read(const std::string& text, LoadedShow& show, std::string& error) {
         return ReadShowJson(text, doc, show, error);
     }
