@@ -7,7 +7,8 @@ packages=(
   # build
   cmake g++ make pkg-config
   # libraries
-  qt6-base-dev nlohmann-json3-dev libgraphicsmagick++1-dev
+  qt6-base-dev libqt6opengl6-dev nlohmann-json3-dev libgraphicsmagick++1-dev
+  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # test fixtures are made with these
   graphicsmagick ffmpeg

@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSurfaceFormat>
 
 int main(int argc, char** argv) {
+    // The monitor draws with legacy OpenGL: a compatibility context, version left open.
+    QSurfaceFormat format;
+    format.setDepthBufferSize(16);
+    QSurfaceFormat::setDefaultFormat(format);
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrel");
 

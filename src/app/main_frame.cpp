@@ -2,8 +2,11 @@
 
 #include "model/doc.h"
 #include "model/timecode.h"
+#include "monitor/monitor_view.h"
+#include "platform/profile_store.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -13,19 +16,22 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     setWindowTitle(QString::fromStdString(ShowTitle({})));
     resize(1024, 720);
 
-    auto* topRow = new QSplitter(Qt::Horizontal);
-    auto* rightColumn = new QSplitter(Qt::Vertical);
-    rightColumn->addWidget(MakePane(tr("Monitor")));
-    rightColumn->addWidget(MakePane(tr("Transport")));
-    topRow->addWidget(MakePane(tr("Stage")));
-    topRow->addWidget(rightColumn);
-    topRow->setSizes({768, 256});
+    monitor_ = new CMonitor(doc_);
+    monitor_->Options() = {doc_.Profile().GetFlag(Settings::ShowGrid),
+                           doc_.Profile().GetFlag(Settings::ShowSet)};
+    topRow_ = new QSplitter(Qt::Horizontal);
+    rightColumn_ = new QSplitter(Qt::Vertical);
+    rightColumn_->addWidget(monitor_);
+    rightColumn_->addWidget(MakePane(tr("Transport")));
+    connect(monitor_, &CMonitor::DockRequested, this,
+            [this] { rightColumn_->insertWidget(0, monitor_); });
+    topRow_->addWidget(MakePane(tr("Stage")));
+    topRow_->addWidget(rightColumn_);
 
-    auto* outer = new QSplitter(Qt::Vertical);
-    outer->addWidget(topRow);
-    outer->addWidget(MakePane(tr("Timeline")));
-    outer->setSizes({600, 120});
-    setCentralWidget(outer);
+    outer_ = new QSplitter(Qt::Vertical);
+    outer_->addWidget(topRow_);
+    outer_->addWidget(MakePane(tr("Timeline")));
+    setCentralWidget(outer_);
 
     summary_ = new QLabel;
     statusBar()->addPermanentWidget(summary_);
@@ -46,7 +52,50 @@ QWidget* CMainFrame::MakePane(const QString& name) {
     return pane;
 }
 
+void CMainFrame::RestoreGeometry() {
+    ProfileStore& profile = doc_.Profile();
+    const QRect present = geometry();
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+    // Each side is pulled back to the screen when it lies beyond it.
+    auto read = [&](const char* key, int fallback, int limit) {
+        return std::min(profile.GetProfileInt(Settings::WindowSection, key, fallback), limit);
+    };
+    const int left = read(Settings::WindowLeft, present.left(), screen.width());
+    const int top = read(Settings::WindowTop, present.top(), screen.height());
+    const int right = read(Settings::WindowRight, present.right(), screen.width());
+    const int bottom = read(Settings::WindowBottom, present.bottom(), screen.height());
+    setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+    SetPaneSizes(profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, right * 3 / 4),
+                 profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight,
+                                       bottom * 5 / 6));
+}
+
+void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
+    if (stageWidth == 0 && stageHeight == 0)
+        return;
+    if (stageWidth < 0)
+        stageWidth = topRow_->sizes().value(0);
+    if (stageHeight < 0)
+        stageHeight = outer_->sizes().value(0);
+    if (stageWidth <= 0 || stageHeight <= 0)
+        return;
+    const int clientWidth = centralWidget()->width();
+    const int monitorHeight =
+        static_cast<int>((clientWidth - stageWidth - 44) * double{doc_.AspectRatio});
+    topRow_->setSizes({stageWidth, std::max(0, clientWidth - stageWidth)});
+    outer_->setSizes({stageHeight, std::max(0, centralWidget()->height() - stageHeight)});
+    rightColumn_->setSizes({monitorHeight, std::max(0, stageHeight - monitorHeight)});
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    ProfileStore& profile = doc_.Profile();
+    const QRect rect = geometry();
+    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowLeft, rect.left());
+    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowTop, rect.top());
+    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowRight, rect.right());
+    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowBottom, rect.bottom());
+    profile.WriteProfileInt(Settings::WindowSection, Settings::StageHeight, outer_->sizes().value(0));
+    profile.WriteProfileInt(Settings::WindowSection, Settings::StageWidth, topRow_->sizes().value(0));
     // Changed sets, the show and the script are offered for saving before the window goes.
     doc_.CloseDocument();
     event->accept();

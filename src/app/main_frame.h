@@ -5,7 +5,9 @@
 #include <QMainWindow>
 
 class CDoc;
+class CMonitor;
 class QLabel;
+class QSplitter;
 
 // The main window. Its client area is split as the program has always laid it out: the stage
 // at the top left, the monitor above the transport controls at the top right, and the timeline
@@ -15,6 +17,14 @@ class CMainFrame : public QMainWindow, public DocObserver {
 public:
     explicit CMainFrame(CDoc& doc);
     ~CMainFrame() override;
+
+    CMonitor& Monitor() { return *monitor_; }
+
+    // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
+    // the transport pane takes what is left below it. A negative size keeps the present one.
+    void SetPaneSizes(int stageWidth, int stageHeight);
+    // Puts the window where it was last closed, pulled back onto the screen.
+    void RestoreGeometry();
 
     // DocObserver
     void TitleChanged(const std::string& title) override;
@@ -27,5 +37,9 @@ private:
     QWidget* MakePane(const QString& name);
 
     CDoc& doc_;
+    QSplitter* outer_ = nullptr;
+    QSplitter* topRow_ = nullptr;
+    QSplitter* rightColumn_ = nullptr;
+    CMonitor* monitor_ = nullptr;
     QLabel* summary_ = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include "app/main_frame.h"
 #include "app/qt_prompter.h"
+#include "imaging/picture_loader.h"
 #include "model/doc.h"
 #include "model/show_files.h"
+#include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
 
 #include <QStatusBar>
@@ -34,16 +36,24 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
     doc_ = std::make_unique<CDoc>(*profile_, *prompter);
     doc_->ProgramPath = programPath;
     frame_ = std::make_unique<CMainFrame>(*doc_);
+    // Pictures become textures on the monitor.
+    pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
+    frame_->Monitor().SetPictureLoader(pictures_.get());
+    doc_->SetMediaHooks(pictures_.get());
     if (ownPrompter_)
         ownPrompter_->Attach(frame_.get(), frame_->statusBar());
 }
 
-CShowApp::~CShowApp() = default;
+CShowApp::~CShowApp() {
+    doc_->SetMediaHooks(nullptr);
+    frame_->Monitor().SetPictureLoader(nullptr);
+}
 
 void CShowApp::Start(const std::string& path) {
     doc_->ResetShow(true);
     doc_->GoToFrame(0, true);
     frame_->show();
+    frame_->RestoreGeometry();
     if (!path.empty())
         OpenDocumentFile(path);
 }

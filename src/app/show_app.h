@@ -5,6 +5,7 @@
 
 class CDoc;
 class CMainFrame;
+class PictureLoader;
 class ProfileStore;
 class Prompter;
 class QtPrompter;
@@ -32,4 +33,5 @@ private:
     std::unique_ptr<QtPrompter> ownPrompter_;
     std::unique_ptr<CDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<PictureLoader> pictures_;
 };

@@ -15,6 +15,7 @@ Verbs:
   convert    convert a show between file formats
   eval       print every element's state at a frame
   texture    prepare a picture as an actor's or a panel's texture
+  render     the monitor's picture of a frame, as PNG
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         {"dump", RunDump},
         {"convert", RunConvert},
         {"eval", RunEval},
-        {"texture", RunTexture}};
+        {"texture", RunTexture},
+        {"render", RunRender}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -11,7 +11,11 @@ namespace {
 void StartImageLibrary() {
     static std::once_flag started;
     std::call_once(started, [] {
-        Magick::InitializeMagick(nullptr);
+        // The program keeps its own signal handling.
+        MagickLib::ExceptionInfo exception;
+        MagickLib::GetExceptionInfo(&exception);
+        MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+        MagickLib::DestroyExceptionInfo(&exception);
         MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, kImageLibraryMaxSide * 2);
         MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, kImageLibraryMaxSide * 2);
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource,

@@ -1,0 +1,96 @@
+#include "cli/arguments.h"
+#include "cli/verbs.h"
+
+#include "imaging/picture_loader.h"
+#include "model/doc.h"
+#include "model/show_files.h"
+#include "model/text.h"
+#include "monitor/offscreen_context.h"
+#include "monitor/renderer.h"
+#include "platform/atomic_file.h"
+#include "platform/profile_store.h"
+#include "platform/prompter.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* kHelp =
+    R"(usage: kestrel-cli render SHOW --frame N --size WxH -o OUT.png [--profile FILE]
+
+Renders the monitor's picture of frame N of the show (its sets, actor pictures and movie frames
+loaded as opening the show in the program would) at W x H pixels, with no display needed, and
+writes it as PNG. The grid floor and the set follow the Stage/ShowGrid and Stage/ShowSet
+settings.
+)";
+
+void ToStderr(const std::string& line) { std::cerr << "kestrel-cli: " << line << "\n"; }
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const auto w = ParseInt(text.substr(0, x));
+    const auto h = ParseInt(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+        return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    QImage image(rgba.data(), width, height, width * 4, QImage::Format_RGBA8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG") &&
+           WriteFileAtomically(path, std::string_view(bytes.constData(),
+                                                      static_cast<size_t>(bytes.size())));
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+    Arguments arguments;
+    std::string error;
+    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error))
+        return Fail("render: " + error);
+    if (arguments.Has("help")) {
+        std::cout << kHelp;
+        return 0;
+    }
+    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
+    int width = 0, height = 0;
+    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
+        !ParseSize(arguments.Value("size").value_or(""), width, height))
+        return Fail("render: give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
+    const std::string show = arguments.Operands()[0];
+    const std::string out = *arguments.Value("o");
+
+    OffscreenContext context;
+    if (!context.Create(width, height, error))
+        return Fail("render: " + error);
+    ProfileStore profile(arguments.Value("profile").value_or(ProfileStore::DefaultPath().string()));
+    NonInteractivePrompter prompter(ToStderr);
+    CDoc doc(profile, prompter);
+    doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
+    MonitorRenderer renderer;
+    renderer.Initialize();
+    PictureLoader pictures(doc, renderer);
+    doc.SetMediaHooks(&pictures);
+    if (!LoadShowFile(show, doc, error))
+        return Fail(show + ": " + error);
+    doc.CurrentFrame = *frame;
+    doc.GoToFrame(*frame, false);
+    const RenderOptions options{profile.GetFlag(Settings::ShowGrid),
+                                profile.GetFlag(Settings::ShowSet)};
+    if (!renderer.RenderScene(doc, &pictures, width, height, options))
+        return Fail(show + ": no scene at frame " + std::to_string(*frame));
+    if (!WritePng(out, context.ReadPixels(), width, height))
+        return Fail(out + ": Couldn't write file");
+    return 0;
+}
