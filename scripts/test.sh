@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 scripts/build.sh build
-(cd build && ctest --output-on-failure --parallel "$(nproc)")
+# The monitor's tests need a display: Xvfb, with Mesa's software renderer.
+(cd build && xvfb-run -a ctest --output-on-failure --parallel "$(nproc)")
 
+# The sanitizer build runs everything that needs no OpenGL.
 scripts/build.sh build-asan -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
-(cd build-asan && ctest --output-on-failure --parallel "$(nproc)")
+(cd build-asan && ctest --output-on-failure --parallel "$(nproc)" --label-exclude gl)

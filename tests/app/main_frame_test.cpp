@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 #include "app/show_app.h"
 #include "model/doc.h"
+#include "monitor/monitor_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -34,8 +35,9 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     EXPECT_EQ(app.Doc().Scene(0)->ChildCount(), 4);
     EXPECT_EQ(app.Doc().ProgramPath, "/usr/bin/kestrel");
     // The panes the views go into: stage and monitor over transport, timeline below.
-    for (const char* pane : {"Stage", "Monitor", "Transport", "Timeline"})
+    for (const char* pane : {"Stage", "Transport", "Timeline"})
         EXPECT_NE(app.MainFrame().findChild<QLabel*>(pane), nullptr) << pane;
+    EXPECT_NE(app.MainFrame().findChild<CMonitor*>(), nullptr);
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
