@@ -4,10 +4,11 @@
 #include "model/timecode.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "stage/stage_view.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -25,7 +26,8 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     rightColumn_->addWidget(MakePane(tr("Transport")));
     connect(monitor_, &CMonitor::DockRequested, this,
             [this] { rightColumn_->insertWidget(0, monitor_); });
-    topRow_->addWidget(MakePane(tr("Stage")));
+    stage_ = new CStage(doc_);
+    topRow_->addWidget(stage_);
     topRow_->addWidget(rightColumn_);
 
     outer_ = new QSplitter(Qt::Vertical);
@@ -65,9 +67,9 @@ void CMainFrame::RestoreGeometry() {
     const int right = read(Settings::WindowRight, present.right(), screen.width());
     const int bottom = read(Settings::WindowBottom, present.bottom(), screen.height());
     setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
-    SetPaneSizes(profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, right * 3 / 4),
-                 profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight,
-                                       bottom * 5 / 6));
+    SetPaneSizes(
+        profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, right * 3 / 4),
+        profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, bottom * 5 / 6));
 }
 
 void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
@@ -94,8 +96,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     profile.WriteProfileInt(Settings::WindowSection, Settings::WindowTop, rect.top());
     profile.WriteProfileInt(Settings::WindowSection, Settings::WindowRight, rect.right());
     profile.WriteProfileInt(Settings::WindowSection, Settings::WindowBottom, rect.bottom());
-    profile.WriteProfileInt(Settings::WindowSection, Settings::StageHeight, outer_->sizes().value(0));
-    profile.WriteProfileInt(Settings::WindowSection, Settings::StageWidth, topRow_->sizes().value(0));
+    profile.WriteProfileInt(Settings::WindowSection, Settings::StageHeight,
+                            outer_->sizes().value(0));
+    profile.WriteProfileInt(Settings::WindowSection, Settings::StageWidth,
+                            topRow_->sizes().value(0));
     // Changed sets, the show and the script are offered for saving before the window goes.
     doc_.CloseDocument();
     event->accept();

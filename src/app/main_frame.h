@@ -6,6 +6,7 @@
 
 class CDoc;
 class CMonitor;
+class CStage;
 class QLabel;
 class QSplitter;
 
@@ -19,6 +20,7 @@ public:
     ~CMainFrame() override;
 
     CMonitor& Monitor() { return *monitor_; }
+    CStage& Stage() { return *stage_; }
 
     // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
     // the transport pane takes what is left below it. A negative size keeps the present one.
@@ -41,5 +43,6 @@ private:
     QSplitter* topRow_ = nullptr;
     QSplitter* rightColumn_ = nullptr;
     CMonitor* monitor_ = nullptr;
+    CStage* stage_ = nullptr;
     QLabel* summary_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "model/show_files.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "stage/stage_view.h"
 
 #include <QStatusBar>
 
@@ -54,6 +55,7 @@ void CShowApp::Start(const std::string& path) {
     doc_->GoToFrame(0, true);
     frame_->show();
     frame_->RestoreGeometry();
+    frame_->Stage().CenterCamera(true);
     if (!path.empty())
         OpenDocumentFile(path);
 }

@@ -1,4 +1,5 @@
 #include "cli/arguments.h"
+#include "cli/image_output.h"
 #include "cli/verbs.h"
 
 #include "imaging/picture_loader.h"
@@ -7,11 +8,9 @@
 #include "model/text.h"
 #include "monitor/offscreen_context.h"
 #include "monitor/renderer.h"
-#include "platform/atomic_file.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <iostream>
@@ -27,29 +26,8 @@ writes it as PNG. The grid floor and the set follow the Stage/ShowGrid and Stage
 settings.
 )";
 
-void ToStderr(const std::string& line) { std::cerr << "kestrel-cli: " << line << "\n"; }
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const auto w = ParseInt(text.substr(0, x));
-    const auto h = ParseInt(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
-        return false;
-    width = *w;
-    height = *h;
-    return true;
-}
-
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
-    QImage image(rgba.data(), width, height, width * 4, QImage::Format_RGBA8888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG") &&
-           WriteFileAtomically(path, std::string_view(bytes.constData(),
-                                                      static_cast<size_t>(bytes.size())));
+void ToStderr(const std::string& line) {
+    std::cerr << "kestrel-cli: " << line << "\n";
 }
 
 } // namespace
@@ -90,7 +68,9 @@ int RunRender(const std::vector<std::string>& args) {
                                 profile.GetFlag(Settings::ShowSet)};
     if (!renderer.RenderScene(doc, &pictures, width, height, options))
         return Fail(show + ": no scene at frame " + std::to_string(*frame));
-    if (!WritePng(out, context.ReadPixels(), width, height))
+    const std::vector<uint8_t> pixels = context.ReadPixels();
+    const QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);
+    if (!WritePngFile(out, image.convertToFormat(QImage::Format_RGB888)))
         return Fail(out + ": Couldn't write file");
     return 0;
 }

@@ -1,14 +1,13 @@
 #include "cli/arguments.h"
+#include "cli/image_output.h"
 #include "cli/verbs.h"
 
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
 #include "model/motion.h"
-#include "platform/atomic_file.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <nlohmann/json.hpp>
@@ -86,12 +85,7 @@ bool WriteTexturePng(const std::string& path, const RecordingUploader::Texture& 
     for (int y = 0; y < texture.height; ++y)
         std::memcpy(image.scanLine(texture.height - 1 - y),
                     texture.rgba.data() + static_cast<size_t>(y) * rowBytes, rowBytes);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, "PNG") &&
-           WriteFileAtomically(
-               path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return WritePngFile(path, image);
 }
 
 } // namespace

@@ -11,6 +11,7 @@ int RunConvert(const std::vector<std::string>& args);
 int RunEval(const std::vector<std::string>& args);
 int RunTexture(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
+int RunPlan(const std::vector<std::string>& args);
 
 // "kestrel-cli: " + message on stderr; returns the failure exit code.
 int Fail(const std::string& message);

@@ -1,0 +1,91 @@
+#include "cli/arguments.h"
+#include "cli/image_output.h"
+#include "cli/verbs.h"
+
+#include "imaging/picture_loader.h"
+#include "model/doc.h"
+#include "model/show_files.h"
+#include "model/text.h"
+#include "platform/profile_store.h"
+#include "platform/prompter.h"
+#include "stage/stage_painter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* kHelp =
+    R"(usage: kestrel-cli plan SHOW --frame N --size WxH -o OUT.png [--profile FILE]
+
+Draws the stage plan of frame N of the show, as the stage view shows it scrolled to its top-left
+corner, at W x H pixels, and writes it as PNG. The zoom and the camera path follow the
+Stage/Scale and Stage/ShowCameraPath settings.
+)";
+
+// Pictures are only drawn on the plan in Skylight mode; none need a display.
+class NoUploads : public TextureUploader {
+public:
+    int MaxTextureSize() const override { return 16384; }
+    void Upload(int, int, int, const uint8_t*, bool, bool) override {}
+    void Delete(int) override {}
+};
+
+void ToStderr(const std::string& line) {
+    std::cerr << "kestrel-cli: " << line << "\n";
+}
+
+} // namespace
+
+int RunPlan(const std::vector<std::string>& args) {
+    Arguments arguments;
+    std::string error;
+    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error))
+        return Fail("plan: " + error);
+    if (arguments.Has("help")) {
+        std::cout << kHelp;
+        return 0;
+    }
+    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
+    int width = 0, height = 0;
+    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
+        !ParseSize(arguments.Value("size").value_or(""), width, height))
+        return Fail("plan: give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
+    const std::string show = arguments.Operands()[0];
+    const std::string out = *arguments.Value("o");
+
+    ProfileStore profile(arguments.Value("profile").value_or(ProfileStore::DefaultPath().string()));
+    NonInteractivePrompter prompter(ToStderr);
+    CDoc doc(profile, prompter);
+    doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
+    NoUploads uploads;
+    PictureLoader pictures(doc, uploads);
+    doc.SetMediaHooks(&pictures);
+    if (!LoadShowFile(show, doc, error))
+        return Fail(show + ": " + error);
+    doc.CurrentFrame = *frame;
+    doc.GoToFrame(*frame, false);
+
+    // Text needs a running application; the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "kestrel-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    StagePlan plan;
+    plan.Scale =
+        std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);
+    plan.CameraPathColor = profile.Get(Settings::ShowCameraPath);
+    QImage image(width, height, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        StagePainter(doc, plan).Paint(painter, QRect(0, 0, width, height), QSize(4000, 4000));
+    }
+    if (!WritePngFile(out, image))
+        return Fail(out + ": Couldn't write file");
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/doc_observer.h"
+#include "stage/stage_painter.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+class CDoc;
+
+// Zoom steps of "Enlarge Stage Area" and "Shrink Stage Area".
+float EnlargedScale(float scale);
+float ShrunkScale(float scale);
+
+// The stage: the plan of the scene at the current frame, seen from above, scrolled over a
+// square of 4000 logical units (scale x 4000 once zoomed). It paints into a back buffer the
+// size of what is visible, and keeps the document told where the middle of the view is.
+class CStage : public QAbstractScrollArea, public DocObserver {
+    Q_OBJECT
+public:
+    explicit CStage(CDoc& doc, QWidget* parent = nullptr);
+    ~CStage() override;
+
+    float Scale() const { return plan_.Scale; }
+    void Enlarge();
+    void Shrink();
+    // Puts the stage camera in the middle of what the view shows, looking ahead (or down).
+    void CenterCamera(bool refresh);
+    // Repaints the stage and has the monitor render again.
+    void Refresh();
+    const QImage& BackBuffer() const { return buffer_; }
+
+    // DocObserver
+    void RedrawViews() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void SetScrollSize(int size);
+    void TellDocumentWhereTheViewIs();
+    QPoint ScrollPosition() const;
+
+    CDoc& doc_;
+    StagePlan plan_;
+    QImage buffer_;
+};

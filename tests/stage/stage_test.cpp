@@ -1,0 +1,142 @@
+#include "stage/stage_painter.h"
+#include "stage/stage_view.h"
+
+#include "support/doc_fixture.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "stage_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+class StageTest : public DocFixture {
+protected:
+    void SetUp() override {
+        App();
+        doc.ResetShow(true);
+    }
+
+    QImage Plan(const StagePlan& plan, QSize size = {600, 400}) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        StagePainter(doc, plan).Paint(painter, QRect(QPoint(0, 0), size), {4000, 4000});
+        return image;
+    }
+};
+
+const QColor kFloor(192, 192, 192);
+const QColor kGrid(160, 160, 160);
+const QColor kYellow(255, 255, 0);
+const QColor kCyan(0, 255, 255);
+
+} // namespace
+
+TEST_F(StageTest, Mapping) {
+    EXPECT_EQ(SetToLogical(0, 1.0f), 2000);
+    EXPECT_EQ(SetToLogical(0, 2.0f), 4000) << "a panel corner at set (0, 0) at scale 2";
+    EXPECT_EQ(SetToLogical(-0.24, 1.0f), 1952);
+    EXPECT_EQ(StageToLogical(300.9, 0.5f), 150);
+}
+
+TEST_F(StageTest, ZoomSteps) {
+    const std::pair<float, float> enlarge[] = {
+        {0.75f, 1.0f}, {1.0f, 1.5f}, {3.75f, 4.0f}, {4.0f, 4.0f}, {0.25f, 0.5f}};
+    for (const auto& [from, to] : enlarge)
+        EXPECT_EQ(EnlargedScale(from), to) << from;
+    const std::pair<float, float> shrink[] = {
+        {1.5f, 1.0f}, {1.0f, 0.75f}, {0.25f, 0.25f}, {0.5f, 0.25f}};
+    for (const auto& [from, to] : shrink)
+        EXPECT_EQ(ShrunkScale(from), to) << from;
+}
+
+TEST_F(StageTest, FloorGridPanelsActorsAndCamera) {
+    Element& scene = *doc.Scene(0);
+    scene.SetSet(std::make_unique<Set>());
+    Panel floor; // a floor square from stage (100, 100) to (300, 300)
+    const float xs[4] = {-9.5f, -8.5f, -8.5f, -9.5f}, zs[4] = {-9.5f, -9.5f, -8.5f, -8.5f};
+    std::copy(xs, xs + 4, floor.X);
+    std::copy(zs, zs + 4, floor.Z);
+    scene.GetSet()->AppendPanel(floor);
+    auto actor = MakeElement(ElementKind::Actor, 0, 300, "a");
+    KeyFrame pose;
+    pose[EastWest] = 450;
+    pose[NorthSouth] = 300;
+    pose[Width] = 10; // drawn with half size 16 all the same
+    actor->AddKey(pose, 0);
+    scene.AddChild(std::move(actor), false);
+    doc.GoToFrame(0, false);
+    doc.Camera.Key[EastWest] = 500;
+    doc.Camera.Key[NorthSouth] = 200;
+
+    const QImage image = Plan({});
+    EXPECT_EQ(image.pixelColor(10, 10), kFloor);
+    EXPECT_EQ(image.pixelColor(24, 10), kGrid) << "grid every 24 units";
+    EXPECT_EQ(image.pixelColor(200, 99), QColor(255, 255, 255)) << "the panel's white edge";
+    EXPECT_EQ(image.pixelColor(200, 100), QColor(0, 0, 0)) << "its black core";
+    // The actor's flat triangle runs 16 to each side of its centre.
+    EXPECT_EQ(image.pixelColor(450 - 15, 300), kCyan);
+    EXPECT_EQ(image.pixelColor(450 + 15, 300), kCyan);
+    EXPECT_NE(image.pixelColor(450 - 20, 300), kCyan);
+    // The camera body below its centre, its line of sight running up the screen.
+    EXPECT_EQ(image.pixelColor(500, 210), kYellow);
+    EXPECT_EQ(image.pixelColor(500, 5), kYellow);
+
+    // At scale 2 the same actor sits twice as far from the corner.
+    const QImage zoomed = Plan({2.0f, -1}, {1000, 700});
+    EXPECT_EQ(zoomed.pixelColor(900 - 15, 600), kCyan);
+}
+
+TEST_F(StageTest, CameraPathAndRostrumFrame) {
+    Element& camera = *doc.Scene(0)->GetChild(0);
+    KeyFrame a = camera.Keys()[0], b = a;
+    a[EastWest] = 100;
+    a[NorthSouth] = 380;
+    b.Frame = 100;
+    b[EastWest] = 500;
+    b[NorthSouth] = 380;
+    camera.ReplaceKeys({a, b});
+    camera.SetSpeedUp(Linear | kStraightPathBit);
+    doc.GoToFrame(0, false);
+    doc.Camera.Key[NorthSouth] = 100;
+    EXPECT_EQ(Plan({1.0f, 0x0000FF}).pixelColor(300, 380), QColor(255, 0, 0)) << "the path in red";
+    EXPECT_EQ(Plan({1.0f, -1}).pixelColor(300, 380), kFloor) << "no path without a colour";
+
+    // Looking down from 200 with zoom 25: half the view on the floor is 44, a frame 58 x 43
+    // either side; turning the corners (by Pan 0) rounds -57.5 to -57.
+    doc.RostrumMode = true;
+    doc.Camera.Key[EastWest] = 300;
+    doc.Camera.Key[NorthSouth] = 200;
+    doc.Camera.Key[UpDown] = 200;
+    doc.Camera.Key[Width] = 25;
+    const QImage down = Plan({});
+    EXPECT_EQ(down.pixelColor(300 - 57, 200), QColor(0, 0, 0)) << "frame core";
+    EXPECT_EQ(down.pixelColor(300 - 58, 200), kYellow) << "frame edge";
+    EXPECT_EQ(down.pixelColor(300, 200 - 42), QColor(0, 0, 0));
+    EXPECT_EQ(down.pixelColor(300, 200), QColor(0, 0, 0)) << "the cross";
+}
+
+TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
+    CStage stage(doc);
+    stage.resize(600, 400);
+    stage.show();
+    const QSize client = stage.viewport()->size();
+    EXPECT_EQ(doc.StageView.ClientWidth, client.width());
+    EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
+    stage.CenterCamera(false);
+    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
+    EXPECT_EQ(doc.Camera.Key[UpDown], 60.0f);
+    EXPECT_EQ(doc.Camera.Key[Width], 25.0f);
+    stage.Enlarge();
+    EXPECT_EQ(stage.Scale(), 1.5f);
+    EXPECT_EQ(profile.Get(Settings::StageScale), 1500);
+    stage.grab();
+    EXPECT_EQ(stage.BackBuffer().size(), client);
+    EXPECT_EQ(stage.BackBuffer().pixelColor(5, 5), kFloor);
+}
