@@ -26,6 +26,8 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     rightColumn_->addWidget(MakePane(tr("Transport")));
     connect(monitor_, &CMonitor::DockRequested, this,
             [this] { rightColumn_->insertWidget(0, monitor_); });
+    connect(monitor_, &CMonitor::OpenGLUnavailable, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
     stage_ = new CStage(doc_);
     topRow_->addWidget(stage_);
     topRow_->addWidget(rightColumn_);

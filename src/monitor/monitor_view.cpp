@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QThread>
+#include <QTimer>
 
 CMonitor::CMonitor(CDoc& doc, QWidget* parent) : QOpenGLWidget(parent), doc_(doc) {
     setFocusPolicy(Qt::StrongFocus);
@@ -36,9 +38,10 @@ int CMonitor::MaxTextureSize() const {
 void CMonitor::Upload(int slot, int width, int height, const uint8_t* rgba, bool filtering,
                       bool mipMapped) {
     if (!ready_) {
-        pending_[slot] = {width, height,
-                          std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4),
-                          filtering, mipMapped};
+        pending_[slot] = {
+            width, height,
+            std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), filtering,
+            mipMapped};
         return;
     }
     makeCurrent();
@@ -83,9 +86,40 @@ void CMonitor::paintGL() {
     }
 }
 
-void CMonitor::FrameChanged(int32_t) { update(); }
+void CMonitor::showEvent(QShowEvent* event) {
+    QOpenGLWidget::showEvent(event);
+    // The surface is made once the widget is first shown; without one nothing can be drawn.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isValid())
+            emit OpenGLUnavailable(tr("The monitor cannot show the scene: no OpenGL context "
+                                      "could be made on this display."));
+    });
+}
 
-void CMonitor::RedrawViews() { update(); }
+void CMonitor::ShowCameraKeys(bool allScenes) {
+    const int32_t start = doc_.CurrentFrame;
+    const int scenes = allScenes ? doc_.SceneCount() : std::min(1, doc_.SceneCount());
+    for (int i = 0; i < scenes; ++i) {
+        const Element* camera = doc_.CameraOf(doc_.Scene(i));
+        if (!camera)
+            continue;
+        for (const KeyFrame& key : camera->Keys()) {
+            doc_.GoToFrame(camera->StartFrame + key.Frame, false);
+            repaint();
+            QThread::msleep(15);
+        }
+    }
+    doc_.GoToFrame(start, false);
+    repaint();
+}
+
+void CMonitor::FrameChanged(int32_t) {
+    update();
+}
+
+void CMonitor::RedrawViews() {
+    update();
+}
 
 void CMonitor::ToggleFullScreen() {
     // The monitor leaves its pane for a window of its own over the whole screen, and comes
@@ -126,4 +160,6 @@ void CMonitor::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CMonitor::mouseDoubleClickEvent(QMouseEvent*) { ToggleFullScreen(); }
+void CMonitor::mouseDoubleClickEvent(QMouseEvent*) {
+    ToggleFullScreen();
+}

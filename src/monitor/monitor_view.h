@@ -29,6 +29,9 @@ public:
     RenderOptions& Options() { return options_; }
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
+    // Shows every camera key of the show (or of its first scene) once, uploading the movie
+    // frames they need, and comes back to the frame it started from.
+    void ShowCameraKeys(bool allScenes);
 
     // TextureUploader
     int MaxTextureSize() const override;
@@ -45,9 +48,12 @@ signals:
     void PlayRequested();
     // Back from full screen: the window that held the monitor puts it into its pane again.
     void DockRequested();
+    // The display gave no OpenGL: the monitor stays blank.
+    void OpenGLUnavailable(const QString& message);
 
 protected:
     void initializeGL() override;
+    void showEvent(QShowEvent* event) override;
     void paintGL() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

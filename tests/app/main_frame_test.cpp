@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 #include "app/show_app.h"
 #include "model/doc.h"
+#include "model/doc_observer.h"
 #include "monitor/monitor_view.h"
+#include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -35,9 +37,15 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     EXPECT_EQ(app.Doc().Scene(0)->ChildCount(), 4);
     EXPECT_EQ(app.Doc().ProgramPath, "/usr/bin/kestrel");
     // The panes the views go into: stage and monitor over transport, timeline below.
-    for (const char* pane : {"Stage", "Transport", "Timeline"})
+    for (const char* pane : {"Transport", "Timeline"})
         EXPECT_NE(app.MainFrame().findChild<QLabel*>(pane), nullptr) << pane;
     EXPECT_NE(app.MainFrame().findChild<CMonitor*>(), nullptr);
+    EXPECT_NE(app.MainFrame().findChild<CStage*>(), nullptr);
+    // The monitor keeps the show's picture shape (0.75) across the right column.
+    const CMonitor& monitor = app.MainFrame().Monitor();
+    const int columnWidth =
+        app.MainFrame().centralWidget()->width() - app.MainFrame().Stage().width();
+    EXPECT_NEAR(monitor.height(), (columnWidth - 44) * 0.75, 12);
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
@@ -70,4 +78,42 @@ TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
     app.MainFrame().close();
     EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
     EXPECT_TRUE(std::filesystem::exists(dir / "saved.shw"));
+}
+
+namespace {
+struct FrameRecorder : DocObserver {
+    std::vector<int32_t> frames;
+    void FrameChanged(int32_t frame) override { frames.push_back(frame); }
+};
+} // namespace
+
+TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
+    App();
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CDoc& doc = app.Doc();
+    doc.NewScene(100);
+    Element& camera = *doc.Scene(0)->GetChild(0);
+    KeyFrame key = camera.Keys()[0];
+    key.Frame = 50;
+    camera.AddKey(key, 0);
+    doc.GoToFrame(20, false);
+
+    FrameRecorder recorder;
+    doc.AddObserver(&recorder);
+    CMonitor& monitor = app.MainFrame().Monitor();
+    monitor.ShowCameraKeys(true);
+    doc.RemoveObserver(&recorder);
+    EXPECT_EQ(recorder.frames, (std::vector<int32_t>{0, 50, 300, 20}));
+    EXPECT_EQ(doc.CurrentFrame, 20);
+
+    QWidget* pane = monitor.parentWidget();
+    monitor.ToggleFullScreen();
+    EXPECT_TRUE(monitor.IsFullScreen());
+    EXPECT_TRUE(monitor.isWindow());
+    monitor.ToggleFullScreen();
+    EXPECT_FALSE(monitor.IsFullScreen());
+    EXPECT_EQ(monitor.parentWidget(), pane) << "back in its pane";
 }
