@@ -15,7 +15,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xauth
   # fonts the views draw with
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wine fonts-liberation2
 )
 
 missing=()

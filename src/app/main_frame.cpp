@@ -4,6 +4,7 @@
 #include "model/timecode.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "stage/info_column.h"
 #include "stage/stage_view.h"
 
 #include <QCloseEvent>
@@ -34,8 +35,13 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
 
     outer_ = new QSplitter(Qt::Vertical);
     outer_->addWidget(topRow_);
-    outer_->addWidget(MakePane(tr("Timeline")));
+    timeline_ = MakePane(tr("Timeline"));
+    outer_->addWidget(timeline_);
     setCentralWidget(outer_);
+    // Laid over the timeline pane, not in a splitter, which would make it a pane of its own.
+    info_ = new InfoColumn(this);
+    stage_->SetInfoColumn(info_);
+    connect(outer_, &QSplitter::splitterMoved, this, [this] { PlaceInfoColumn(); });
 
     summary_ = new QLabel;
     statusBar()->addPermanentWidget(summary_);
@@ -89,6 +95,20 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
     topRow_->setSizes({stageWidth, std::max(0, clientWidth - stageWidth)});
     outer_->setSizes({stageHeight, std::max(0, centralWidget()->height() - stageHeight)});
     rightColumn_->setSizes({monitorHeight, std::max(0, stageHeight - monitorHeight)});
+    PlaceInfoColumn();
+}
+
+void CMainFrame::PlaceInfoColumn() {
+    const QRect pane(timeline_->mapTo(this, QPoint(0, 0)), timeline_->size());
+    const int top = std::max(pane.top(), pane.bottom() - 155);
+    info_->setGeometry(QRect(QPoint(pane.left(), top), QPoint(pane.left() + 31, pane.bottom() - 12))
+                           .adjusted(3, 3, -3, -3));
+    info_->raise();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    PlaceInfoColumn();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

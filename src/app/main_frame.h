@@ -7,6 +7,7 @@
 class CDoc;
 class CMonitor;
 class CStage;
+class InfoColumn;
 class QLabel;
 class QSplitter;
 
@@ -34,9 +35,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* MakePane(const QString& name);
+    // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels
+    // above its bottom to 12 above, inset by 3.
+    void PlaceInfoColumn();
 
     CDoc& doc_;
     QSplitter* outer_ = nullptr;
@@ -44,5 +49,7 @@ private:
     QSplitter* rightColumn_ = nullptr;
     CMonitor* monitor_ = nullptr;
     CStage* stage_ = nullptr;
+    QWidget* timeline_ = nullptr;
+    InfoColumn* info_ = nullptr;
     QLabel* summary_ = nullptr;
 };

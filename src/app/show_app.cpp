@@ -55,7 +55,6 @@ void CShowApp::Start(const std::string& path) {
     doc_->GoToFrame(0, true);
     frame_->show();
     frame_->RestoreGeometry();
-    frame_->Stage().CenterCamera(true);
     if (!path.empty())
         OpenDocumentFile(path);
 }

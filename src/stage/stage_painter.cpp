@@ -5,6 +5,7 @@
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "stage/drawing.h"
+#include "stage/fonts.h"
 
 #include <QPainter>
 
@@ -185,6 +186,7 @@ void StagePainter::DrawCamera(const KeyFrame& pose) {
     DrawLine(kYellow, c, {c.x(), c.y() + u}, 1);
     DrawRectOutline(kYellow, QRect(QPoint(c.x() - 5, c.y() + u), QPoint(c.x() + 6, c.y() + u + 12)),
                     1);
+    SelectFont(ProgramFont(ProgramFace::SmallFonts, 10));
     DrawTextAt(kYellow, QString::number(doc_.CurrentCamera + 1), {c.x() - 3, c.y() + u + 1});
     DrawArrowHead(kYellow, c.x(), c.y() + h - 5, 2, 0);
     DrawArrowHead(kYellow, c.x(), c.y() + h + 3, 2, 180);

@@ -2,14 +2,20 @@
 
 #include "model/doc.h"
 #include "platform/profile_store.h"
+#include "platform/prompter.h"
+#include "stage/drawing.h"
+#include "stage/info_column.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
 namespace {
 constexpr int kStageSize = 4000;
+constexpr int kStartupMilliseconds = 3000;
 } // namespace
 
 float EnlargedScale(float scale) {
@@ -53,6 +59,7 @@ void CStage::Enlarge() {
     plan_.Scale = EnlargedScale(plan_.Scale);
     SetScrollSize(static_cast<int>(plan_.Scale * kStageSize));
     doc_.Profile().Write(Settings::StageScale, static_cast<int>(plan_.Scale * 1000 + 0.5f));
+    ShowCameraInfo();
     Refresh();
 }
 
@@ -60,7 +67,47 @@ void CStage::Shrink() {
     plan_.Scale = ShrunkScale(plan_.Scale);
     SetScrollSize(static_cast<int>(plan_.Scale * kStageSize));
     doc_.Profile().Write(Settings::StageScale, static_cast<int>(plan_.Scale * 1000 + 0.5f));
+    ShowCameraInfo();
     Refresh();
+}
+
+void CStage::ShowCameraInfo() {
+    if (info_)
+        info_->Show(doc_.Camera.Key, plan_.Scale);
+}
+
+void CStage::BeginStartup() {
+    if (screen() && screen()->depth() < 9)
+        doc_.Prompts().ShowMessage("This Program Requires More than 256 Colors!");
+    showingStartup_ = true;
+    // The wait lets the program run on; a key or a click ends it early.
+    QTimer::singleShot(kStartupMilliseconds, this, &CStage::EndStartup);
+}
+
+void CStage::EndStartup() {
+    if (!showingStartup_)
+        return;
+    showingStartup_ = false;
+    CenterCamera(false);
+    ShowCameraInfo();
+    viewport()->update();
+    doc_.RedrawViews();
+}
+
+void CStage::keyPressEvent(QKeyEvent* event) {
+    if (showingStartup_) {
+        EndStartup();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CStage::mousePressEvent(QMouseEvent* event) {
+    if (showingStartup_) {
+        EndStartup();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void CStage::CenterCamera(bool refresh) {
@@ -125,6 +172,10 @@ void CStage::scrollContentsBy(int, int) {
 }
 
 void CStage::paintEvent(QPaintEvent*) {
+    if (firstPaint_) {
+        firstPaint_ = false;
+        BeginStartup();
+    }
     const QSize size = viewport()->size();
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_RGB32);
@@ -134,6 +185,14 @@ void CStage::paintEvent(QPaintEvent*) {
         painter.translate(-scroll);
         const int total = property("scrollSize").toInt();
         StagePainter(doc_, plan_).Paint(painter, QRect(scroll, size), QSize(total, total));
+        if (showingStartup_) {
+            static const QImage startup(":/startup.png");
+            SetDrawingSurface(&painter);
+            DrawBitmap(scroll + QPoint((size.width() - startup.width()) / 2,
+                                       (size.height() - startup.height()) / 2),
+                       startup);
+            SetDrawingSurface(nullptr);
+        }
     }
     QPainter(viewport()).drawImage(0, 0, buffer_);
 }

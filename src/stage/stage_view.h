@@ -7,6 +7,7 @@
 #include <QImage>
 
 class CDoc;
+class InfoColumn;
 
 // Zoom steps of "Enlarge Stage Area" and "Shrink Stage Area".
 float EnlargedScale(float scale);
@@ -29,6 +30,12 @@ public:
     // Repaints the stage and has the monitor render again.
     void Refresh();
     const QImage& BackBuffer() const { return buffer_; }
+    // The strip that shows the camera's pose and the scale.
+    void SetInfoColumn(InfoColumn* column) { info_ = column; }
+    void ShowCameraInfo();
+    // The start-up picture is on the stage until a key, a click or three seconds end it.
+    bool ShowingStartup() const { return showingStartup_; }
+    void EndStartup();
 
     // DocObserver
     void RedrawViews() override;
@@ -37,13 +44,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void SetScrollSize(int size);
     void TellDocumentWhereTheViewIs();
+    void BeginStartup();
     QPoint ScrollPosition() const;
 
     CDoc& doc_;
     StagePlan plan_;
     QImage buffer_;
+    InfoColumn* info_ = nullptr;
+    bool firstPaint_ = true;
+    bool showingStartup_ = false;
 };

@@ -13,20 +13,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
-    App();
     TempDir dir;
     ScriptedPrompter prompter;
     CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter);
@@ -49,7 +38,6 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
-    App();
     TempDir dir;
     const auto show = dir / "walk.json";
     WriteText(show, R"({"scenes": [{"kind": "Scene", "label": "WALK", "end": 90}]})");
@@ -67,7 +55,6 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
 }
 
 TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
-    App();
     TempDir dir;
     ScriptedPrompter prompter;
     prompter.yesNo = {true};
@@ -88,7 +75,6 @@ struct FrameRecorder : DocObserver {
 } // namespace
 
 TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
-    App();
     TempDir dir;
     ScriptedPrompter prompter;
     CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);

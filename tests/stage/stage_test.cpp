@@ -1,27 +1,20 @@
+#include "stage/drawing.h"
+#include "stage/fonts.h"
+#include "stage/info_column.h"
 #include "stage/stage_painter.h"
 #include "stage/stage_view.h"
 
 #include "support/doc_fixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "stage_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 class StageTest : public DocFixture {
 protected:
-    void SetUp() override {
-        App();
-        doc.ResetShow(true);
-    }
+    void SetUp() override { doc.ResetShow(true); }
 
     QImage Plan(const StagePlan& plan, QSize size = {600, 400}) {
         QImage image(size, QImage::Format_RGB32);
@@ -132,6 +125,8 @@ TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
     stage.CenterCamera(false);
     EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
     EXPECT_EQ(doc.Camera.Key[UpDown], 60.0f);
+    stage.grab();
+    stage.EndStartup();
     EXPECT_EQ(doc.Camera.Key[Width], 25.0f);
     stage.Enlarge();
     EXPECT_EQ(stage.Scale(), 1.5f);
@@ -139,4 +134,80 @@ TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
     stage.grab();
     EXPECT_EQ(stage.BackBuffer().size(), client);
     EXPECT_EQ(stage.BackBuffer().pixelColor(5, 5), kFloor);
+}
+
+TEST_F(StageTest, RubberBandsInvertAndRestore) {
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    const QImage before = image;
+    QPainter painter(&image);
+    SetDrawingSurface(&painter);
+    for (int pass = 0; pass < 2; ++pass) {
+        XorRect(QRect(5, 5, 20, 10), 1);
+        XorLine({0, 30}, {59, 30}, 2);
+        XorEllipse(QRect(30, 5, 20, 20), 1);
+        XorPolyline({{2, 38}, {20, 20}, {40, 38}}, 1);
+        if (pass == 0) {
+            EXPECT_EQ(image.pixelColor(5, 5), QColor(245, 55, 225)) << "inverted once";
+        }
+    }
+    SetDrawingSurface(nullptr);
+    painter.end();
+    EXPECT_EQ(image, before) << "drawn twice, the picture is back";
+}
+
+TEST_F(StageTest, TextFitsWithASuffix) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    SetDrawingSurface(&painter);
+    SelectFont(ProgramFont(ProgramFace::MsSansSerif, 8));
+    const QString text = "A rather long label";
+    EXPECT_EQ(FitText(text, 10000, "..."), text);
+    const QString fitted = FitText(text, TextWidth("A rather") + TextWidth("..."), "...");
+    EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();
+    EXPECT_LE(TextWidth(fitted), TextWidth("A rather") + TextWidth("..."));
+    EXPECT_EQ(FitText(text, 1, "..."), "...") << "the suffix alone when nothing fits";
+    SetDrawingSurface(nullptr);
+}
+
+TEST_F(StageTest, InfoColumnShowsScaleAndPose) {
+    QImage image(26, 140, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PaintInfoColumn(painter, image.rect(), 1.5f, std::nullopt);
+    }
+    EXPECT_EQ(image, [] {
+        QImage plain(26, 140, QImage::Format_RGB32);
+        plain.fill(kFloor);
+        return plain;
+    }()) << "no pose: only the background";
+    {
+        QPainter painter(&image);
+        PaintInfoColumn(painter, image.rect(), 1.5f, doc.Camera.Key);
+    }
+    int dark = 0;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 26; ++x)
+            dark += image.pixelColor(x, y).value() < 100;
+    EXPECT_GT(dark, 100) << "labels and values written";
+}
+
+TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
+    CStage stage(doc);
+    InfoColumn column;
+    stage.SetInfoColumn(&column);
+    stage.resize(600, 400);
+    stage.show();
+    stage.grab();
+    ASSERT_TRUE(stage.ShowingStartup());
+    const QSize client = stage.viewport()->size();
+    const QImage artwork(":/startup.png");
+    ASSERT_FALSE(artwork.isNull());
+    EXPECT_EQ(stage.BackBuffer().pixelColor(client.width() / 2 - artwork.width() / 2 + 2,
+                                            client.height() / 2 - artwork.height() / 2 + 2),
+              artwork.pixelColor(2, 2));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&stage, &key);
+    EXPECT_FALSE(stage.ShowingStartup());
+    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
 }

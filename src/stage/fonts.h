@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+// The program's faces: "MS Sans Serif" and "Small Fonts" look-alikes from Debian's fonts-wine
+// (bitmap faces, loaded into the application because fontconfig turns bitmap fonts away),
+// falling back to DejaVu Sans. Heights are in pixels.
+enum class ProgramFace { MsSansSerif, SmallFonts };
+
+QFont ProgramFont(ProgramFace face, int height);

@@ -1,0 +1,54 @@
+#include "stage/info_column.h"
+
+#include "stage/drawing.h"
+#include "stage/fonts.h"
+
+#include <QPainter>
+
+#include <array>
+#include <utility>
+
+namespace {
+constexpr int32_t kBackground = 0xC0C0C0;
+constexpr int32_t kText = 0x000000;
+} // namespace
+
+void PaintInfoColumn(QPainter& painter, const QRect& rect, float scale,
+                     const std::optional<KeyFrame>& pose) {
+    SetDrawingSurface(&painter);
+    FillRectPlain(kBackground, rect);
+    if (pose) {
+        SelectFont(ProgramFont(ProgramFace::SmallFonts, 9));
+        const int middle = rect.center().x();
+        int y = rect.top() + 2;
+        DrawTextCentred(kText, "STAGE", middle, y);
+        DrawTextCentred(kText, QString::number(double{scale}, 'f', 2), middle, y + 7);
+        static constexpr std::array<std::pair<const char*, int>, 6> kRows{{{"E/W", EastWest},
+                                                                           {"N/S", NorthSouth},
+                                                                           {"U/D", UpDown},
+                                                                           {"WIDE", Width},
+                                                                           {"PAN", Pan},
+                                                                           {"TILT", Tilt}}};
+        y += 20;
+        for (const auto& [label, channel] : kRows) {
+            DrawTextCentred(kText, label, middle, y);
+            DrawTextCentred(kText, QString::number(double{(*pose)[channel]}, 'f', 0), middle,
+                            y + 7);
+            y += 17;
+        }
+    }
+    SetDrawingSurface(nullptr);
+}
+
+InfoColumn::InfoColumn(QWidget* parent) : QWidget(parent) {}
+
+void InfoColumn::Show(const std::optional<KeyFrame>& pose, float scale) {
+    pose_ = pose;
+    scale_ = scale;
+    update();
+}
+
+void InfoColumn::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintInfoColumn(painter, rect(), scale_, pose_);
+}
