@@ -1,9 +1,13 @@
 #include "cli/image_output.h"
 
 #include "cli/arguments.h"
+#include "cli/verbs.h"
 #include "platform/atomic_file.h"
+#include "platform/profile_store.h"
 
 #include <QBuffer>
+
+#include <iostream>
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -25,4 +29,31 @@ bool WritePngFile(const std::string& path, const QImage& image) {
     return image.save(&buffer, "PNG") &&
            WriteFileAtomically(
                path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std::string>& args,
+                       FrameRequest& request, int& exitCode) {
+    Arguments arguments;
+    std::string error;
+    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error)) {
+        exitCode = Fail(std::string(verb) + ": " + error);
+        return false;
+    }
+    if (arguments.Has("help")) {
+        std::cout << help;
+        exitCode = 0;
+        return false;
+    }
+    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
+    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
+        !ParseSize(arguments.Value("size").value_or(""), request.width, request.height)) {
+        exitCode = Fail(std::string(verb) +
+                        ": give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
+        return false;
+    }
+    request.show = arguments.Operands()[0];
+    request.out = *arguments.Value("o");
+    request.frame = *frame;
+    request.profile = arguments.Value("profile").value_or(ProfileStore::DefaultPath().string());
+    return true;
 }

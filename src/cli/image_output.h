@@ -3,6 +3,23 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
+
+// What the verbs that draw a frame are asked for: SHOW --frame N --size WxH -o OUT.png
+// [--profile FILE].
+struct FrameRequest {
+    std::string show;
+    std::string out;
+    std::string profile;
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Parses a frame-drawing verb's arguments; false means the verb is finished with `exitCode`
+// (its help printed, or a one-line error).
+bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std::string>& args,
+                       FrameRequest& request, int& exitCode);
 
 // "WxH" with both sides from 1 to 8192.
 bool ParseSize(const std::string& text, int& width, int& height);

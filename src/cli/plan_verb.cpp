@@ -41,23 +41,16 @@ void ToStderr(const std::string& line) {
 } // namespace
 
 int RunPlan(const std::vector<std::string>& args) {
-    Arguments arguments;
+    FrameRequest request;
+    int exitCode = 0;
+    if (!ParseFrameRequest("plan", kHelp, args, request, exitCode))
+        return exitCode;
+    const std::string& show = request.show;
+    const std::string& out = request.out;
+    const int width = request.width, height = request.height;
     std::string error;
-    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error))
-        return Fail("plan: " + error);
-    if (arguments.Has("help")) {
-        std::cout << kHelp;
-        return 0;
-    }
-    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
-    int width = 0, height = 0;
-    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
-        !ParseSize(arguments.Value("size").value_or(""), width, height))
-        return Fail("plan: give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
-    const std::string show = arguments.Operands()[0];
-    const std::string out = *arguments.Value("o");
 
-    ProfileStore profile(arguments.Value("profile").value_or(ProfileStore::DefaultPath().string()));
+    ProfileStore profile(request.profile);
     NonInteractivePrompter prompter(ToStderr);
     CDoc doc(profile, prompter);
     doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
@@ -66,8 +59,8 @@ int RunPlan(const std::vector<std::string>& args) {
     doc.SetMediaHooks(&pictures);
     if (!LoadShowFile(show, doc, error))
         return Fail(show + ": " + error);
-    doc.CurrentFrame = *frame;
-    doc.GoToFrame(*frame, false);
+    doc.CurrentFrame = request.frame;
+    doc.GoToFrame(request.frame, false);
 
     // Text needs a running application; the offscreen platform needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -33,26 +33,19 @@ void ToStderr(const std::string& line) {
 } // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-    Arguments arguments;
+    FrameRequest request;
+    int exitCode = 0;
+    if (!ParseFrameRequest("render", kHelp, args, request, exitCode))
+        return exitCode;
+    const std::string& show = request.show;
+    const std::string& out = request.out;
+    const int width = request.width, height = request.height;
     std::string error;
-    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error))
-        return Fail("render: " + error);
-    if (arguments.Has("help")) {
-        std::cout << kHelp;
-        return 0;
-    }
-    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
-    int width = 0, height = 0;
-    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
-        !ParseSize(arguments.Value("size").value_or(""), width, height))
-        return Fail("render: give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
-    const std::string show = arguments.Operands()[0];
-    const std::string out = *arguments.Value("o");
 
     OffscreenContext context;
     if (!context.Create(width, height, error))
         return Fail("render: " + error);
-    ProfileStore profile(arguments.Value("profile").value_or(ProfileStore::DefaultPath().string()));
+    ProfileStore profile(request.profile);
     NonInteractivePrompter prompter(ToStderr);
     CDoc doc(profile, prompter);
     doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
@@ -62,12 +55,12 @@ int RunRender(const std::vector<std::string>& args) {
     doc.SetMediaHooks(&pictures);
     if (!LoadShowFile(show, doc, error))
         return Fail(show + ": " + error);
-    doc.CurrentFrame = *frame;
-    doc.GoToFrame(*frame, false);
+    doc.CurrentFrame = request.frame;
+    doc.GoToFrame(request.frame, false);
     const RenderOptions options{profile.GetFlag(Settings::ShowGrid),
                                 profile.GetFlag(Settings::ShowSet)};
     if (!renderer.RenderScene(doc, &pictures, width, height, options))
-        return Fail(show + ": no scene at frame " + std::to_string(*frame));
+        return Fail(show + ": no scene at frame " + std::to_string(request.frame));
     const std::vector<uint8_t> pixels = context.ReadPixels();
     const QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);
     if (!WritePngFile(out, image.convertToFormat(QImage::Format_RGB888)))

@@ -78,14 +78,25 @@ int CMovieReader::Open(const std::string& path, CPicture* target) {
     return static_cast<int>(std::min<int64_t>(count, 1 << 30));
 }
 
+namespace {
+
+// The stream's frames per second, as FFmpeg knows it.
+AVRational FrameRateOf(const AVStream* stream) {
+    const AVRational rate =
+        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+    return rate.num > 0 && rate.den > 0 ? rate : AVRational{1, 1};
+}
+
+int64_t StartOf(const AVStream* stream) {
+    return stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+}
+
+} // namespace
+
 int64_t CMovieReader::IndexOf(int64_t timestamp) const {
     const AVStream* stream = format_->streams[stream_];
-    AVRational rate =
-        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0)
-        rate = AVRational{1, 1};
-    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    return av_rescale_q_rnd(timestamp - start, stream->time_base, av_inv_q(rate),
+    return av_rescale_q_rnd(timestamp - StartOf(stream), stream->time_base,
+                            av_inv_q(FrameRateOf(stream)),
                             static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
 }
 
@@ -115,12 +126,9 @@ bool CMovieReader::DecodeNext(int64_t& index) {
 
 bool CMovieReader::Seek(int64_t index) {
     const AVStream* stream = format_->streams[stream_];
-    AVRational rate =
-        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0)
-        rate = AVRational{1, 1};
-    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const int64_t timestamp = av_rescale_q(index, av_inv_q(rate), stream->time_base) + start;
+    const int64_t start = StartOf(stream);
+    const int64_t timestamp =
+        av_rescale_q(index, av_inv_q(FrameRateOf(stream)), stream->time_base) + start;
     if (av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(format_, stream_, start, AVSEEK_FLAG_BACKWARD) < 0)
         return false;

@@ -56,15 +56,15 @@ QPoint CStage::ScrollPosition() const {
 }
 
 void CStage::Enlarge() {
-    plan_.Scale = EnlargedScale(plan_.Scale);
-    SetScrollSize(static_cast<int>(plan_.Scale * kStageSize));
-    doc_.Profile().Write(Settings::StageScale, static_cast<int>(plan_.Scale * 1000 + 0.5f));
-    ShowCameraInfo();
-    Refresh();
+    SetScale(EnlargedScale(plan_.Scale));
 }
 
 void CStage::Shrink() {
-    plan_.Scale = ShrunkScale(plan_.Scale);
+    SetScale(ShrunkScale(plan_.Scale));
+}
+
+void CStage::SetScale(float scale) {
+    plan_.Scale = scale;
     SetScrollSize(static_cast<int>(plan_.Scale * kStageSize));
     doc_.Profile().Write(Settings::StageScale, static_cast<int>(plan_.Scale * 1000 + 0.5f));
     ShowCameraInfo();

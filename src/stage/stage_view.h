@@ -48,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void SetScale(float scale);
     void SetScrollSize(int size);
     void TellDocumentWhereTheViewIs();
     void BeginStartup();
