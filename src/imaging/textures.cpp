@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -25,6 +28,29 @@ void FourPixelsFrom24(const uint8_t* row, uint32_t (&bgr)[4]) {
     bgr[3] = w[2] >> 8;
 }
 
+#if defined(__x86_64__)
+// Four 24-bit pixels at a time with one byte shuffle, on processors that have it; returns how
+// many pixels it did. Each load takes 16 bytes for 12: the block's row padding and slack allow
+// the 4 bytes read past the last pixel.
+__attribute__((target("ssse3"))) int ConvertRow24Shuffled(const uint8_t* row, int present,
+                                                          uint8_t* out, uint32_t keyMask,
+                                                          uint32_t keyValue) {
+    const __m128i toRgb0 = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keyMask));
+    const __m128i value = _mm_set1_epi32(static_cast<int>(keyValue));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= present; x += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 3));
+        const __m128i rgb = _mm_shuffle_epi8(bgr, toRgb0);
+        const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(rgb, mask), value);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4),
+                         _mm_or_si128(rgb, _mm_andnot_si128(keyed, opaque)));
+    }
+    return x;
+}
+#endif
+
 // One texture row from a row of 24- or 32-bit picture pixels: `present` of them exist, the
 // rest of the row is black. Pixels go four at a time, which the compiler keeps in registers.
 template <int Bytes>
@@ -40,6 +66,15 @@ void ConvertTrueColourRow(const uint8_t* row, int present, int tw, uint8_t* out,
         return RgbFromBgr(bgr) | alpha;
     };
     int x = 0;
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (Bytes == 3 && shuffles) {
+        // Key bands compared in red-green-blue order, as the shuffle leaves the pixels.
+        x = ConvertRow24Shuffled(row, present, out, keyMask, keying ? RgbFromBgr(keyValue) : 1);
+        row += x * Bytes;
+        out += x * 4;
+    }
+#endif
     for (; x + 4 <= present; x += 4, row += 4 * Bytes, out += 16) {
         uint32_t words[4];
         if constexpr (Bytes == 3)

@@ -29,10 +29,7 @@ void CMonitor::SetShowReticle(bool show) {
 }
 
 int CMonitor::MaxTextureSize() const {
-    if (!ready_)
-        return 16384; // the software renderer's, until the surface says
-    const_cast<CMonitor*>(this)->makeCurrent();
-    return renderer_.MaxTextureSize();
+    return maxTextureSize_;
 }
 
 void CMonitor::Upload(int slot, int width, int height, const uint8_t* rgba, bool filtering,
@@ -59,6 +56,7 @@ void CMonitor::Delete(int slot) {
 
 void CMonitor::initializeGL() {
     renderer_.Initialize();
+    maxTextureSize_ = renderer_.MaxTextureSize();
     ready_ = true;
     for (const auto& [slot, texture] : pending_)
         renderer_.Upload(slot, texture.width, texture.height, texture.rgba.data(),

@@ -72,6 +72,7 @@ private:
     bool showReticle_ = false;
     bool fullScreen_ = false;
     bool ready_ = false;
+    int maxTextureSize_ = 16384; // the software renderer's, until the surface says
     std::map<int, PendingTexture> pending_;
     QWidget* dockParent_ = nullptr;
 };

@@ -40,7 +40,7 @@ int MonitorRenderer::MaxTextureSize() const {
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
         // Before any context is current nothing is known; the software renderer's size serves.
-        const_cast<MonitorRenderer*>(this)->maxTextureSize_ = size > 0 ? size : 16384;
+        maxTextureSize_ = size > 0 ? size : 16384;
     }
     return maxTextureSize_;
 }
@@ -149,8 +149,8 @@ void MonitorRenderer::DrawPanels(const Set& set, double fade) {
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(panel.TextureRef % 1000));
         }
-        static constexpr double kTexture[4][2] = {{0.01, 0.99}, {0.99, 0.99}, {0.99, 0.0},
-                                                  {0.01, 0.01}};
+        static constexpr double kTexture[4][2] = {
+            {0.01, 0.99}, {0.99, 0.99}, {0.99, 0.0}, {0.01, 0.01}};
         glBegin(GL_QUADS);
         glColor4d(red, green, blue, 1.0 - fade);
         for (int i = 0; i < 4; ++i) {

@@ -46,5 +46,5 @@ private:
     void DrawPanels(const Set& set, double fade);
     void DrawActor(CDoc& doc, PictureLoader* pictures, Element& actor, double fade);
 
-    int maxTextureSize_ = 0;
+    mutable int maxTextureSize_ = 0; // asked of the context once
 };

@@ -48,7 +48,7 @@ void CStage::SetScrollSize(int size) {
     verticalScrollBar()->setPageStep(viewport()->height());
     horizontalScrollBar()->setSingleStep(24);
     verticalScrollBar()->setSingleStep(24);
-    setProperty("scrollSize", size);
+    scrollSize_ = size;
 }
 
 QPoint CStage::ScrollPosition() const {
@@ -162,7 +162,7 @@ void CStage::TellDocumentWhereTheViewIs() {
 
 void CStage::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    SetScrollSize(property("scrollSize").toInt());
+    SetScrollSize(scrollSize_);
     TellDocumentWhereTheViewIs();
 }
 
@@ -183,8 +183,8 @@ void CStage::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer_);
         const QPoint scroll = ScrollPosition();
         painter.translate(-scroll);
-        const int total = property("scrollSize").toInt();
-        StagePainter(doc_, plan_).Paint(painter, QRect(scroll, size), QSize(total, total));
+        StagePainter(doc_, plan_)
+            .Paint(painter, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
         if (showingStartup_) {
             static const QImage startup(":/startup.png");
             SetDrawingSurface(&painter);

@@ -57,6 +57,7 @@ private:
     CDoc& doc_;
     StagePlan plan_;
     QImage buffer_;
+    int scrollSize_ = 0; // the scrolled square's side, in logical units
     InfoColumn* info_ = nullptr;
     bool firstPaint_ = true;
     bool showingStartup_ = false;

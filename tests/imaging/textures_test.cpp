@@ -4,6 +4,8 @@
 
 #include "support/doc_fixture.h"
 
+#include <array>
+
 namespace {
 
 class TexturesTest : public DocFixture {
@@ -141,6 +143,41 @@ TEST_F(TexturesTest, FeatheringFollowsItsRulesPixelByPixel) {
         PlainFeather(w, h, b.data());
         EXPECT_EQ(a, b) << w << " x " << h;
     }
+}
+
+TEST_F(TexturesTest, ConversionMatchesTheRulesPixelByPixel) {
+    // Random pixels (some in the key's bands) at widths that leave a few over from four.
+    uint32_t seed = 99;
+    for (const int bits : {24, 32, 16, 8})
+        for (const auto& [w, h, tw, th] :
+             {std::array{37, 5, 64, 8}, std::array{64, 3, 32, 2}, std::array{5, 2, 8, 4}}) {
+            CPicture picture;
+            ASSERT_TRUE(picture.Create(w, h, bits));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < picture.Stride(); ++x) {
+                    seed = seed * 1103515245 + 12345;
+                    picture.Row(y)[x] =
+                        (seed >> 24) % 3 == 0 ? 0xF5 : static_cast<uint8_t>(seed >> 16);
+                }
+            for (const int32_t key : {-1, 0xF0F0F0, 0}) {
+                std::vector<uint8_t> out(static_cast<size_t>(tw) * th * 4);
+                ConvertToRGBA(picture, tw, th, out.data(), key);
+                for (int y = 0; y < th; ++y)
+                    for (int x = 0; x < tw; ++x) {
+                        PixelBGRA p;
+                        if (y < h && x < w)
+                            p = PixelAt(picture, picture.Row(y), x);
+                        const bool keyed = key != -1 && p.red >> 4 == (key & 0xFF) >> 4 &&
+                                           p.green >> 4 == ((key >> 8) & 0xFF) >> 4 &&
+                                           p.blue >> 4 == ((key >> 16) & 0xFF) >> 4;
+                        const uint8_t alpha = keyed ? 0 : (bits == 32 && key == -1 ? p.alpha : 255);
+                        const uint8_t* got = &out[(static_cast<size_t>(y) * tw + x) * 4];
+                        ASSERT_EQ(std::vector<uint8_t>(got, got + 4),
+                                  (std::vector<uint8_t>{p.red, p.green, p.blue, alpha}))
+                            << bits << " bits, key " << key << ", pixel " << x << "," << y;
+                    }
+            }
+        }
 }
 
 TEST_F(TexturesTest, OwnAlphaIsKeptAndNotFeathered) {
