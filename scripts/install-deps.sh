@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   # libraries
   qt6-base-dev libqt6opengl6-dev nlohmann-json3-dev libgraphicsmagick++1-dev
-  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri
+  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 qt6-qpa-plugins
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # test fixtures are made with these
   graphicsmagick ffmpeg
