@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption profile("profile", "Settings file to use.", "FILE");
     parser.addOption(profile);
-    parser.addPositionalArgument("path", "A show (.shw, .json) to open.", "[PATH]");
+    parser.addPositionalArgument("path",
+                                 "A show (.shw, .json) to open, a set (.set) for the first scene, "
+                                 "or a picture to add as an actor.",
+                                 "[PATH]");
     parser.process(application);
 
     const QStringList paths = parser.positionalArguments();
