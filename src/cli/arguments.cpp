@@ -1,10 +1,14 @@
 #include "cli/arguments.h"
 
+#include "cli/verbs.h"
+#include "platform/profile_store.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 
 bool Arguments::Parse(const std::vector<std::string>& args, const std::vector<std::string>& options,
                       const std::vector<std::string>& switches, std::string& error) {
@@ -52,4 +56,26 @@ std::optional<int> ParseInt(const std::string& text) {
     if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX)
         return std::nullopt;
     return static_cast<int>(value);
+}
+
+bool ParseVerb(const char* verb, const char* help, const std::vector<std::string>& args,
+               std::vector<std::string> options, std::vector<std::string> switches,
+               Arguments& arguments, int& exitCode) {
+    options.push_back("profile");
+    switches.push_back("help");
+    std::string error;
+    if (!arguments.Parse(args, options, switches, error)) {
+        exitCode = Fail(std::string(verb) + ": " + error);
+        return false;
+    }
+    if (arguments.Has("help")) {
+        std::cout << help;
+        exitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+std::string ProfilePath(const Arguments& arguments) {
+    return arguments.Value("profile").value_or(ProfileStore::DefaultPath().string());
 }

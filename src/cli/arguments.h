@@ -23,5 +23,14 @@ private:
     std::vector<std::string> operands_;
 };
 
+// Parses a verb's arguments with its options and switches, "--profile FILE" and "--help" among
+// them; false means the verb is done with `exitCode` (its help printed, or a one-line error).
+bool ParseVerb(const char* verb, const char* help, const std::vector<std::string>& args,
+               std::vector<std::string> options, std::vector<std::string> switches,
+               Arguments& arguments, int& exitCode);
+
+// The settings file a verb was given, or the usual one.
+std::string ProfilePath(const Arguments& arguments);
+
 // A whole decimal int32, or nothing.
 std::optional<int> ParseInt(const std::string& text);

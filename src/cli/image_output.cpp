@@ -3,11 +3,8 @@
 #include "cli/arguments.h"
 #include "cli/verbs.h"
 #include "platform/atomic_file.h"
-#include "platform/profile_store.h"
 
 #include <QBuffer>
-
-#include <iostream>
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -34,16 +31,8 @@ bool WritePngFile(const std::string& path, const QImage& image) {
 bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std::string>& args,
                        FrameRequest& request, int& exitCode) {
     Arguments arguments;
-    std::string error;
-    if (!arguments.Parse(args, {"frame", "size", "o", "profile"}, {"help"}, error)) {
-        exitCode = Fail(std::string(verb) + ": " + error);
+    if (!ParseVerb(verb, help, args, {"frame", "size", "o"}, {}, arguments, exitCode))
         return false;
-    }
-    if (arguments.Has("help")) {
-        std::cout << help;
-        exitCode = 0;
-        return false;
-    }
     const auto frame = ParseInt(arguments.Value("frame").value_or(""));
     if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
         !ParseSize(arguments.Value("size").value_or(""), request.width, request.height)) {
@@ -54,6 +43,6 @@ bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std
     request.show = arguments.Operands()[0];
     request.out = *arguments.Value("o");
     request.frame = *frame;
-    request.profile = arguments.Value("profile").value_or(ProfileStore::DefaultPath().string());
+    request.profile = ProfilePath(arguments);
     return true;
 }

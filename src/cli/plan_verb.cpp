@@ -1,13 +1,10 @@
 #include "cli/arguments.h"
+#include "cli/cli_show.h"
 #include "cli/image_output.h"
 #include "cli/verbs.h"
 
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
-#include "model/show_files.h"
-#include "model/text.h"
-#include "platform/profile_store.h"
-#include "platform/prompter.h"
 #include "stage/stage_painter.h"
 
 #include <QGuiApplication>
@@ -34,10 +31,6 @@ public:
     void Delete(int) override {}
 };
 
-void ToStderr(const std::string& line) {
-    std::cerr << "kestrel-cli: " << line << "\n";
-}
-
 } // namespace
 
 int RunPlan(const std::vector<std::string>& args) {
@@ -48,17 +41,15 @@ int RunPlan(const std::vector<std::string>& args) {
     const std::string& show = request.show;
     const std::string& out = request.out;
     const int width = request.width, height = request.height;
-    std::string error;
 
-    ProfileStore profile(request.profile);
-    NonInteractivePrompter prompter(ToStderr);
-    CDoc doc(profile, prompter);
-    doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
+    CliShow cli(request.profile);
+    CDoc& doc = cli.Doc();
+    ProfileStore& profile = cli.Profile();
     NoUploads uploads;
     PictureLoader pictures(doc, uploads);
     doc.SetMediaHooks(&pictures);
-    if (!LoadShowFile(show, doc, error))
-        return Fail(show + ": " + error);
+    if (!cli.Load(show))
+        return 1;
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
 

@@ -1,15 +1,12 @@
 #include "cli/arguments.h"
+#include "cli/cli_show.h"
 #include "cli/image_output.h"
 #include "cli/verbs.h"
 
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
-#include "model/show_files.h"
-#include "model/text.h"
 #include "monitor/offscreen_context.h"
 #include "monitor/renderer.h"
-#include "platform/profile_store.h"
-#include "platform/prompter.h"
 
 #include <QImage>
 
@@ -26,10 +23,6 @@ writes it as PNG. The grid floor and the set follow the Stage/ShowGrid and Stage
 settings.
 )";
 
-void ToStderr(const std::string& line) {
-    std::cerr << "kestrel-cli: " << line << "\n";
-}
-
 } // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -45,16 +38,15 @@ int RunRender(const std::vector<std::string>& args) {
     OffscreenContext context;
     if (!context.Create(width, height, error))
         return Fail("render: " + error);
-    ProfileStore profile(request.profile);
-    NonInteractivePrompter prompter(ToStderr);
-    CDoc doc(profile, prompter);
-    doc.ProjectFolder = FolderOf(std::filesystem::absolute(show).string());
+    CliShow cli(request.profile);
+    CDoc& doc = cli.Doc();
+    ProfileStore& profile = cli.Profile();
     MonitorRenderer renderer;
     renderer.Initialize();
     PictureLoader pictures(doc, renderer);
     doc.SetMediaHooks(&pictures);
-    if (!LoadShowFile(show, doc, error))
-        return Fail(show + ": " + error);
+    if (!cli.Load(show))
+        return 1;
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
     const RenderOptions options{profile.GetFlag(Settings::ShowGrid),

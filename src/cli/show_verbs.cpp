@@ -1,12 +1,11 @@
 #include "cli/arguments.h"
+#include "cli/cli_show.h"
 #include "cli/verbs.h"
 
 #include "model/doc.h"
 #include "model/show_files.h"
 #include "model/show_json.h"
 #include "model/text.h"
-#include "platform/profile_store.h"
-#include "platform/prompter.h"
 
 #include <iostream>
 #include <memory>
@@ -33,52 +32,12 @@ Goes to frame N and prints, as JSON, the stage camera and the state of the scene
 each of its elements.
 )";
 
-void ToStderr(const std::string& line) {
-    std::cerr << "kestrel-cli: " << line << "\n";
-}
-
-// A document with the settings of the chosen profile and one show loaded into it. Questions are
-// answered No on stderr; files the show names are looked for beside it first.
-struct OpenShow {
-    NonInteractivePrompter prompter{ToStderr};
-    std::unique_ptr<ProfileStore> profile;
-    std::unique_ptr<CDoc> doc;
-};
-
-std::filesystem::path ProfilePath(const Arguments& arguments) {
-    if (auto named = arguments.Value("profile"))
-        return *named;
-    return ProfileStore::DefaultPath();
-}
-
-bool Open(const Arguments& arguments, const std::string& path, OpenShow& show) {
-    show.profile = std::make_unique<ProfileStore>(ProfilePath(arguments));
-    show.doc = std::make_unique<CDoc>(*show.profile, show.prompter);
-    show.doc->ProjectFolder = FolderOf(std::filesystem::absolute(path).string());
-    std::string error;
-    if (!LoadShowFile(path, *show.doc, error)) {
-        Fail(path + ": " + error);
-        return false;
-    }
-    return true;
-}
-
-// Parses a show verb's arguments; false means the verb is finished with `exitCode`.
+// Parses a show verb's arguments and checks its number of files; false means the verb is done.
 bool ParseShowVerb(const std::vector<std::string>& args, const char* verb, const char* help,
                    size_t operands, const std::vector<std::string>& options, Arguments& arguments,
                    int& exitCode) {
-    std::vector<std::string> allOptions = options;
-    allOptions.push_back("profile");
-    std::string error;
-    if (!arguments.Parse(args, allOptions, {"help"}, error)) {
-        exitCode = Fail(std::string(verb) + ": " + error);
+    if (!ParseVerb(verb, help, args, options, {}, arguments, exitCode))
         return false;
-    }
-    if (arguments.Has("help")) {
-        std::cout << help;
-        exitCode = 0;
-        return false;
-    }
     if (arguments.Operands().size() != operands) {
         exitCode = Fail(std::string(verb) + ": wrong number of files; see --help");
         return false;
@@ -143,10 +102,10 @@ int RunDump(const std::vector<std::string>& args) {
     int exitCode = 0;
     if (!ParseShowVerb(args, "dump", kDumpHelp, 1, {}, arguments, exitCode))
         return exitCode;
-    OpenShow show;
-    if (!Open(arguments, arguments.Operands()[0], show))
+    CliShow show(ProfilePath(arguments));
+    if (!show.Load(arguments.Operands()[0]))
         return 1;
-    std::cout << WriteShowJson(*show.doc);
+    std::cout << WriteShowJson(show.Doc());
     return 0;
 }
 
@@ -159,13 +118,13 @@ int RunConvert(const std::vector<std::string>& args) {
     const ShowFileType type = ShowFileTypeOf(out);
     if (type == ShowFileType::Unknown)
         return Fail(out + ": not a show file type (expected .shw or .json)");
-    OpenShow show;
-    if (!Open(arguments, arguments.Operands()[0], show))
+    CliShow show(ProfilePath(arguments));
+    if (!show.Load(arguments.Operands()[0]))
         return 1;
-    if (type == ShowFileType::Shw && !WriteSets(*show.doc, out))
+    if (type == ShowFileType::Shw && !WriteSets(show.Doc(), out))
         return 1;
     std::string error;
-    if (!SaveShowFile(out, *show.doc, error))
+    if (!SaveShowFile(out, show.Doc(), error))
         return Fail(out + ": " + error);
     return 0;
 }
@@ -178,11 +137,11 @@ int RunEval(const std::vector<std::string>& args) {
     const auto frame = arguments.Has("frame") ? ParseInt(*arguments.Value("frame")) : std::nullopt;
     if (!frame)
         return Fail("eval: --frame needs a whole frame number");
-    OpenShow show;
-    if (!Open(arguments, arguments.Operands()[0], show))
+    CliShow show(ProfilePath(arguments));
+    if (!show.Load(arguments.Operands()[0]))
         return 1;
-    show.doc->CurrentFrame = *frame;
-    show.doc->GoToFrame(*frame, false);
-    std::cout << WriteFrameStatesJson(*show.doc);
+    show.Doc().CurrentFrame = *frame;
+    show.Doc().GoToFrame(*frame, false);
+    std::cout << WriteFrameStatesJson(show.Doc());
     return 0;
 }

@@ -92,14 +92,10 @@ bool WriteTexturePng(const std::string& path, const RecordingUploader::Texture& 
 
 int RunTexture(const std::vector<std::string>& args) {
     Arguments arguments;
-    std::string error;
-    if (!arguments.Parse(args, {"o", "key", "max-texture", "profile"},
-                         {"panel", "feather", "no-feather", "skylight", "help"}, error))
-        return Fail("texture: " + error);
-    if (arguments.Has("help")) {
-        std::cout << kHelp;
-        return 0;
-    }
+    int exitCode = 0;
+    if (!ParseVerb("texture", kHelp, args, {"o", "key", "max-texture"},
+                   {"panel", "feather", "no-feather", "skylight"}, arguments, exitCode))
+        return exitCode;
     if (arguments.Operands().size() != 1 || !arguments.Has("o"))
         return Fail("texture: give one PICTURE and -o OUT.png; see --help");
     const std::string picture = arguments.Operands()[0];
@@ -111,7 +107,7 @@ int RunTexture(const std::vector<std::string>& args) {
     if (!maximum || *maximum < 64)
         return Fail("texture: --max-texture needs a size of 64 or more");
 
-    ProfileStore profile(arguments.Value("profile").value_or(ProfileStore::DefaultPath().string()));
+    ProfileStore profile(ProfilePath(arguments));
     RecordingPrompter prompter;
     CDoc doc(profile, prompter);
     if (arguments.Has("feather") || arguments.Has("no-feather"))

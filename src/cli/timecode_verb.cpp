@@ -34,14 +34,10 @@ bool ParseRate(const std::string& text, int& rate) {
 
 int RunTimecode(const std::vector<std::string>& args) {
     Arguments arguments;
-    std::string error;
-    if (!arguments.Parse(args, {"rate", "format", "parse", "old", "profile"}, {"short", "help"},
-                         error))
-        return Fail("timecode: " + error);
-    if (arguments.Has("help")) {
-        std::cout << kHelp;
-        return 0;
-    }
+    int exitCode = 0;
+    if (!ParseVerb("timecode", kHelp, args, {"rate", "format", "parse", "old"}, {"short"},
+                   arguments, exitCode))
+        return exitCode;
     int rate = 0;
     if (!arguments.Has("rate") || !ParseRate(*arguments.Value("rate"), rate))
         return Fail("timecode: --rate needs a frame rate, such as 30 or 2997");
