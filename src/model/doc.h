@@ -147,6 +147,8 @@ public:
     bool EnsureCameras(Element& scene) const;
     // The first key of a new scene and of every new camera.
     KeyFrame NewCameraKey() const;
+    // Puts a show at the top of the recent-file list in the profile.
+    void AddRecentFile(const std::string& path);
     // Remembers the folder of a file the user chose, here and in the profile.
     void SetProjectFolderFrom(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include "model/media_hooks.h"
 #include "model/show_files.h"
 #include "model/text.h"
+#include "platform/profile_store.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -50,7 +51,23 @@ bool CDoc::SaveShow() {
     Modified = false;
     if (ShowFileTypeOf(ShowPath) == ShowFileType::Shw)
         WriteChangedSets();
+    AddRecentFile(ShowPath);
     return true;
+}
+
+void CDoc::AddRecentFile(const std::string& path) {
+    std::vector<std::string> files{path};
+    for (int i = 1; i <= Settings::RecentFileCount; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        const std::string file =
+            profile_.GetProfileString(Settings::RecentFileSection, key, "", kMaxPathBytes);
+        if (!file.empty() && file != path)
+            files.push_back(file);
+    }
+    files.resize(Settings::RecentFileCount);
+    for (int i = 0; i < Settings::RecentFileCount; ++i)
+        profile_.WriteProfileString(Settings::RecentFileSection, "File" + std::to_string(i + 1),
+                                    files[static_cast<size_t>(i)]);
 }
 
 void CDoc::WriteChangedSets() {
@@ -78,6 +95,7 @@ bool CDoc::OpenShow() {
     if (!path)
         return false;
     Modified = false;
+    AddRecentFile(*path);
     return LoadShow(*path);
 }
 

@@ -56,6 +56,10 @@ inline constexpr const char* WindowBottom = "Bottom";
 inline constexpr const char* StageWidth = "Stage Width";
 inline constexpr const char* StageHeight = "Stage Height";
 
+// The three most recent shows, File1 the newest.
+inline constexpr const char* RecentFileSection = "Recent File List";
+inline constexpr int RecentFileCount = 3;
+
 inline constexpr IntSetting JogAmt{"Player", "JogAmt", 1};
 // True only when the stored value is exactly 1.
 inline constexpr IntSetting MoveCamera{"Player", "MoveCamera", 0};

@@ -212,6 +212,18 @@ TEST_F(ShowFileTest, SavingWritesTheShowThenItsChangedSets) {
     std::string error;
     ASSERT_TRUE(ReadShowFile(dir / "first.shw", doc, show, truncated, error)) << error;
     EXPECT_EQ(show.Scenes[0]->FilePath(), PathIn("room.set"));
+
+    // Saved shows go to the top of the recent-file list; the list keeps three, no repeats.
+    for (const char* name : {"second.shw", "third.shw", "fourth.shw", "second.shw"}) {
+        doc.ShowPath = PathIn(name);
+        ASSERT_TRUE(doc.SaveShow());
+    }
+    auto recent = [&](int i) {
+        return profile.GetProfileString("Recent File List", "File" + std::to_string(i), "");
+    };
+    EXPECT_EQ(recent(1), PathIn("second.shw"));
+    EXPECT_EQ(recent(2), PathIn("fourth.shw"));
+    EXPECT_EQ(recent(3), PathIn("third.shw"));
 }
 
 TEST_F(ShowFileTest, LongPathsAreAskedAboutBeforeTheyAreCut) {
