@@ -202,8 +202,9 @@ void FeatherEdges(int width, int height, uint8_t* rgba) {
 Textures::Textures(const CDoc& doc, TextureUploader& uploader) : doc_(doc), uploader_(uploader) {}
 
 int Textures::SlotFor(const std::string& name) {
-    for (int i = 0; i < kOverflowSlot; ++i)
-        if (i < count_ && names_[static_cast<size_t>(i)] == name)
+    // Slot 256 is never looked up: it holds whichever new picture came last.
+    for (int i = 0; i < std::min(count_, kOverflowSlot); ++i)
+        if (names_[static_cast<size_t>(i)] == name)
             return i;
     const int slot = count_;
     names_[static_cast<size_t>(slot)] = name;

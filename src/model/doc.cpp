@@ -98,15 +98,17 @@ void CDoc::RemoveObserver(DocObserver* observer) {
 // ---- queries
 
 Element* CDoc::FindSceneAt(int32_t frame) {
-    CurrentScene = nullptr;
+    CurrentScene = SceneAt(frame);
+    return CurrentScene;
+}
+
+Element* CDoc::SceneAt(int32_t frame) const {
     for (int i = 0; i < root_.ChildCount(); ++i) {
         Element* scene = root_.GetChild(i);
-        if (scene->StartFrame <= frame && frame < scene->EndFrame) {
-            CurrentScene = scene;
-            break;
-        }
+        if (scene->StartFrame <= frame && frame < scene->EndFrame)
+            return scene;
     }
-    return CurrentScene;
+    return nullptr;
 }
 
 Element* CDoc::FindSelectedAt(int32_t frame) {

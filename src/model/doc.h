@@ -78,7 +78,10 @@ public:
     const Element& GetRoot() const { return root_; }
     int SceneCount() const { return root_.ChildCount(); }
     Element* Scene(int index) const { return root_.GetChild(index); }
+    // The scene holding a frame (start <= frame < end), remembered as CurrentScene.
     Element* FindSceneAt(int32_t frame);
+    // The same scene, for readers that change nothing.
+    Element* SceneAt(int32_t frame) const;
     Element* FindSelectedAt(int32_t frame);
     Element* FindKindAt(ElementKind kind, int32_t frame, Element* scene = nullptr);
     int CountSelected() const;

@@ -50,7 +50,7 @@ void StagePainter::Paint(QPainter& painter, const QRect& visible, const QSize& t
     SetDrawingSurface(&painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawFloor(visible, totalSize);
-    if (Element* scene = const_cast<CDoc&>(doc_).FindSceneAt(doc_.CurrentFrame)) {
+    if (Element* scene = doc_.SceneAt(doc_.CurrentFrame)) {
         if (const Set* set = scene->GetSet())
             for (const Panel& panel : set->Panels)
                 DrawPanel(panel);

@@ -2,7 +2,6 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 TEST(ProfileStore, MissingFileGivesDefaults) {
     TempDir dir;
@@ -62,17 +61,15 @@ TEST(ProfileStore, StringsAreCutAndKeptToOneLine) {
     EXPECT_EQ(ProfileStore(dir / "k.ini").GetProfileString("Project", "Folder", ""), "a b=c");
 }
 
-TEST(ProfileStore, FailedWriteKeepsTheOldFile) {
+TEST(ProfileStore, AWriteThatCannotLandSaysSoAndLeavesNothingBehind) {
     TempDir dir;
-    const auto path = dir / "k.ini";
-    ProfileStore profile(path);
-    ASSERT_TRUE(profile.Write(Settings::Cameras, 3));
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    const bool wrote = profile.Write(Settings::Cameras, 4);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    if (getuid() != 0) { // root writes anyway
-        EXPECT_FALSE(wrote);
-    }
-    EXPECT_EQ(ProfileStore(path).Get(Settings::Cameras), wrote ? 4 : 3);
+    // The settings' folder is a plain file: no write can succeed, whoever runs the test.
+    WriteText(dir / "blocked", "not a folder");
+    ProfileStore profile(dir / "blocked" / "kestrel.ini");
+    EXPECT_FALSE(profile.Write(Settings::Cameras, 3));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(ReadText(dir / "blocked"), "not a folder");
 }
