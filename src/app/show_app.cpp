@@ -4,7 +4,6 @@
 #include "app/qt_prompter.h"
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
-#include "model/show_files.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
 #include "stage/stage_view.h"
@@ -15,14 +14,6 @@ namespace {
 
 std::filesystem::path ProfilePath(const std::string& named) {
     return named.empty() ? ProfileStore::DefaultPath() : std::filesystem::path(named);
-}
-
-// Extensions are tested in upper case, as they always were.
-bool HasExtension(const std::string& path, const char* upper) {
-    std::string text = path;
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text.find(upper) != std::string::npos;
 }
 
 } // namespace
@@ -60,14 +51,5 @@ void CShowApp::Start(const std::string& path) {
 }
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
-    if (ShowFileTypeOf(path) != ShowFileType::Unknown) {
-        doc_->LoadShow(path);
-    } else if (Element* scene = doc_->FindSceneAt(doc_->CurrentFrame)) {
-        if (HasExtension(path, ".SET"))
-            doc_->OpenSet(path, scene, false, false);
-        else
-            doc_->AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame, path);
-    }
-    doc_->GoToFrame(0, true);
-    doc_->Prompts().Beep(BeepKind::Information);
+    doc_->OpenDocumentFile(path);
 }

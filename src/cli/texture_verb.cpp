@@ -4,6 +4,7 @@
 
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
+#include "model/file_types.h"
 #include "model/motion.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"

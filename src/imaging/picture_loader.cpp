@@ -2,6 +2,7 @@
 
 #include "imaging/movie_reader.h"
 #include "model/doc.h"
+#include "model/file_types.h"
 #include "model/motion.h"
 #include "platform/prompter.h"
 
@@ -36,10 +37,6 @@ private:
 };
 
 } // namespace
-
-bool IsMoviePath(const std::string& path) {
-    return path.find(".avi") != std::string::npos || path.find(".AVI") != std::string::npos;
-}
 
 PictureLoader::PictureLoader(CDoc& doc, TextureUploader& uploader)
     : doc_(doc), textures_(doc, uploader) {}

@@ -37,6 +37,3 @@ private:
     Textures textures_;
     CPicture reader_;
 };
-
-// Whether a path names a movie, by the program's test of its letters.
-bool IsMoviePath(const std::string& path);

@@ -1,5 +1,7 @@
 #include "model/code_page.h"
 
+#include "model/text.h"
+
 #include <cstdint>
 
 namespace {
@@ -22,6 +24,31 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// The Windows-1252 byte of a character, or 0 when it has none (zero itself is never stored).
+unsigned char Windows1252Byte(char32_t c) {
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    // 0x80-0x9F stand for themselves only where the code page leaves the byte undefined.
+    if (c > 0xFF || (c < 0xA0 && kHighControls[c - 0x80] != 0))
+        return 0;
+    return static_cast<unsigned char>(c);
+}
+
+// The character starting at `i` of UTF-8 text, moving `i` past it.
+char32_t NextCharacter(std::string_view text, size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i++]);
+    if (c < 0x80)
+        return c;
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    char32_t value = c & (0x3F >> extra);
+    for (int k = 0; k < extra && i < text.size(); ++k)
+        value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    return value;
 }
 
 } // namespace
@@ -76,4 +103,32 @@ std::string TextFromFile(std::string_view bytes) {
         AppendUtf8(out, value);
     }
     return out;
+}
+
+std::string TextForFile(std::string_view text) {
+    if (!IsValidUtf8(text))
+        return std::string(text);
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = NextCharacter(text, i);
+        const unsigned char byte = Windows1252Byte(c);
+        if (byte == 0 && c != 0)
+            return std::string(text);
+        bytes += static_cast<char>(byte);
+    }
+    // Plain ASCII is the same either way; other bytes that happen to be valid UTF-8 would read
+    // back as different characters, so those names stay UTF-8.
+    return bytes == text || !IsValidUtf8(bytes) ? bytes : std::string(text);
+}
+
+std::string FieldText(std::string_view text, size_t fieldBytes) {
+    const size_t room = fieldBytes - 1;
+    std::string stored = TextForFile(text);
+    if (stored.size() <= room)
+        return stored;
+    // As many whole characters as the field holds: one byte each in Windows-1252, else the
+    // UTF-8 bytes that fit.
+    stored = TextForFile(CutCharacters(text, room));
+    return stored.size() <= room ? stored : TextForFile(CutText(text, room));
 }

@@ -1,13 +1,13 @@
 #include "model/doc.h"
 
 #include "model/doc_observer.h"
+#include "model/file_types.h"
 #include "model/media_hooks.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "platform/profile_store.h"
 
 #include <algorithm>
-#include <cctype>
 
 const char* const kPictureFilter =
     "All Graphics Files |*.bmp;*.tga;*.png;*.gif;*.jpg;*.pcx;*.avi;*.wmf;*.tif|"
@@ -33,17 +33,10 @@ std::string SaveChangesText(const std::string& name, const char* emptyName) {
 }
 
 std::string ShowTitle(const std::string& path) {
-    std::string title = "Lanternfly";
-    if (!path.empty()) {
-        std::string name = path.substr(0, path.find('.'));
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80
-                       ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                       : c;
-        });
-        title += " - " + name;
-    }
-    return title;
+    if (path.empty())
+        return "Lanternfly";
+    // Letter case is kept: on this system it tells one file from another.
+    return "Lanternfly - " + path.substr(0, path.size() - LowerExtension(path).size());
 }
 
 namespace {

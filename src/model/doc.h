@@ -120,9 +120,13 @@ public:
     bool SaveShowAs();
     bool OpenShow();
     bool LoadShow(const std::string& path);
-    // Writes each changed set to its scene's set file.
+    // Opens a file the way the command line and dropped files do, by its type: a show, a set
+    // for the scene at the current frame, or anything else added to that scene as an actor.
+    void OpenDocumentFile(const std::string& path);
+    // Writes each changed or unwritten set to its scene's set file.
     void WriteChangedSets();
-    // Asks whether to save when paths would not fit the show file; true when there are none.
+    // Asks whether to save when labels or paths would not fit the show file; true when there
+    // are none.
     bool ConfirmLongPaths();
     // Locates each file a read show names and loads its pictures, sets and scripts.
     void ResolveShowFiles(LoadedShow& show);
@@ -170,14 +174,14 @@ private:
     std::vector<DocObserver*> observers_;
 };
 
-// The window title for a show path: "Lanternfly", then " - " and the path cut at its first "."
-// in upper case.
+// The window title for a show path: "Lanternfly", then " - " and the whole path without the
+// file name's extension.
 std::string ShowTitle(const std::string& path);
 
 // "Save changes to " + name + "?", with the word for an empty name.
 std::string SaveChangesText(const std::string& name, const char* emptyName);
 
-// Paths the show file and its set files cannot hold whole.
+// Labels and paths the show file and its set files cannot hold whole.
 std::vector<std::string> PathsTooLongForShowFile(const CDoc& doc);
 
 // The file-dialog filters.

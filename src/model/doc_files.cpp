@@ -1,5 +1,7 @@
 #include "model/doc.h"
 
+#include "model/code_page.h"
+#include "model/file_types.h"
 #include "model/media_hooks.h"
 #include "model/show_files.h"
 #include "model/text.h"
@@ -8,22 +10,27 @@
 
 namespace {
 
-void CollectLongPaths(const Element& element, std::vector<std::string>& paths) {
-    if (element.FilePath().size() > kMaxNameBytes)
-        paths.push_back(element.FilePath());
+bool TooLongForShowFile(const std::string& text) {
+    return TextForFile(text).size() > kMaxNameBytes;
+}
+
+void CollectLongNames(const Element& element, std::vector<std::string>& names) {
+    for (const std::string* text : {&element.Label(), &element.FilePath()})
+        if (TooLongForShowFile(*text))
+            names.push_back(*text);
     if (const Set* set = element.GetSet())
         for (const Panel& panel : set->Panels)
-            if (panel.PicturePath.size() > kMaxNameBytes)
-                paths.push_back(panel.PicturePath);
+            if (TooLongForShowFile(panel.PicturePath))
+                names.push_back(panel.PicturePath);
     for (int i = 0; i < element.ChildCount(); ++i)
-        CollectLongPaths(*element.GetChild(i), paths);
+        CollectLongNames(*element.GetChild(i), names);
 }
 
 } // namespace
 
 std::vector<std::string> PathsTooLongForShowFile(const CDoc& doc) {
     std::vector<std::string> paths;
-    CollectLongPaths(doc.GetRoot(), paths);
+    CollectLongNames(doc.GetRoot(), paths);
     return paths;
 }
 
@@ -31,8 +38,8 @@ bool CDoc::ConfirmLongPaths() {
     const std::vector<std::string> paths = PathsTooLongForShowFile(*this);
     if (paths.empty())
         return true;
-    std::string text = "These file paths are longer than a show file can hold (128 characters) "
-                       "and would be cut:\n";
+    std::string text = "These names and file paths are longer than a show file can hold (128 "
+                       "bytes) and would be cut:\n";
     for (const std::string& path : paths)
         text += path + "\n";
     return prompter_.AskYesNo(text + "Save anyway?");
@@ -74,7 +81,7 @@ void CDoc::WriteChangedSets() {
     for (int i = 0; i < root_.ChildCount(); ++i) {
         Element* scene = root_.GetChild(i);
         Set* set = scene->GetSet();
-        if (set && set->Modified && !scene->FilePath().empty())
+        if (set && (set->Modified || set->Unwritten) && !scene->FilePath().empty())
             WriteSetFile(*set, scene->FilePath());
     }
 }
@@ -109,6 +116,20 @@ bool CDoc::LoadShow(const std::string& path) {
     }
     SetProjectFolderFrom(path);
     return true;
+}
+
+void CDoc::OpenDocumentFile(const std::string& path) {
+    const FileType type = FileTypeOf(path);
+    if (type == FileType::Show || type == FileType::JsonShow) {
+        LoadShow(path);
+    } else if (Element* scene = FindSceneAt(CurrentFrame)) {
+        if (type == FileType::Set)
+            OpenSet(path, scene, false, false);
+        else
+            AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame, path);
+    }
+    GoToFrame(0, true);
+    prompter_.Beep(BeepKind::Information);
 }
 
 void CDoc::LoadElementFile(Element& element) {

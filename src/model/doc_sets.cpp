@@ -48,6 +48,7 @@ bool CDoc::WriteSetFile(Set& set, const std::string& path) {
     }
     set.SetName(path);
     set.Modified = false;
+    set.Unwritten = false;
     return true;
 }
 

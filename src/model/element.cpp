@@ -46,7 +46,7 @@ void Element::SetSelected(bool selected) {
 }
 
 void Element::SetLabel(const std::string& text) {
-    label_ = CutText(text);
+    label_ = CutCharacters(text);
 }
 void Element::SetFilePath(const std::string& text) {
     filePath_ = CutText(text, kMaxPathBytes);

@@ -20,6 +20,8 @@ inline constexpr uint32_t KindMask = 0xFF;
 inline constexpr int SpeedUpShift = 8;
 inline constexpr uint32_t SpeedUpMask = 0xF00;
 inline constexpr uint32_t StraightPath = 0x1000;
+// Bits 13-31: no part of the program gives them a meaning, but files keep them as read.
+inline constexpr uint32_t OtherBits = ~0x1FFFu;
 } // namespace KindWordBits
 
 // SpeedUp modes, as the "Speed Ups:" box lists them.

@@ -2,18 +2,14 @@
 
 #include "model/text.h"
 
-namespace {
-// The set's file path has room for 255 bytes.
-constexpr size_t kMaxSetNameBytes = 255;
-} // namespace
-
 void Set::SetName(const std::string& path) {
-    name_ = CutText(path, kMaxSetNameBytes);
+    name_ = CutText(path, kMaxPathBytes);
 }
 
 void Set::ClearSet() {
     Panels.clear();
     Modified = false;
+    Unwritten = false;
     name_.clear();
 }
 

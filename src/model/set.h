@@ -22,7 +22,11 @@ struct Panel {
 // written to.
 class Set {
 public:
+    // Changed since it was read or written: closing the show asks whether to save it.
     bool Modified = false;
+    // Came inline with a show and is in no set file yet: saving a .shw writes it, though
+    // nothing changed that a person would be asked about.
+    bool Unwritten = false;
     std::vector<Panel> Panels;
 
     int PanelCount() const { return static_cast<int>(Panels.size()); }

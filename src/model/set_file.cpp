@@ -14,7 +14,7 @@ void WritePanel(ByteWriter& out, const Panel& panel) {
         for (int i = 0; i < 4; ++i)
             out.F32(corners[i]);
     out.U8(panel.Selected);
-    out.FixedText(CutText(panel.PicturePath), kPicturePathBytes);
+    out.FixedText(FieldText(panel.PicturePath, kPicturePathBytes), kPicturePathBytes);
     out.I16(panel.TextureRef);
     out.I32(panel.KeyColor);
 }

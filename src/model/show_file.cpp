@@ -17,8 +17,8 @@ void WriteElement(ByteWriter& out, const Element& element) {
     out.U8(kShowFileVersion);
     out.I16(static_cast<int16_t>(element.ChildCount()));
     out.I32(element.Reserved);
-    out.FixedText(element.Label(), kNameBytes);
-    out.FixedText(CutText(element.FilePath()), kNameBytes);
+    out.FixedText(FieldText(element.Label(), kNameBytes), kNameBytes);
+    out.FixedText(FieldText(element.FilePath(), kNameBytes), kNameBytes);
     out.I32(element.StartFrame);
     out.I32(element.EndFrame);
     out.U16(element.Flags);
@@ -140,7 +140,7 @@ std::string EncodeShowFile(const Element& root, const std::vector<std::string>& 
     WriteTree(out, root);
     out.Raw(std::to_string(captions.size()) + " CAPTIONS\n");
     for (const std::string& caption : captions)
-        out.Raw(caption + "\n");
+        out.Raw(TextForFile(caption) + "\n");
     return ToTextMode(out.Bytes());
 }
 

@@ -1,61 +1,63 @@
 #include "model/show_files.h"
 
 #include "model/doc.h"
+#include "model/file_types.h"
 #include "model/show_file.h"
 #include "model/show_json.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string LowerExtension(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
 constexpr const char* kKnownTypes = "not a show file type (expected .shw or .json)";
 
-} // namespace
-
-bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& bytes,
-                   std::string& error) {
+// The size of a file that can be read and is no larger than `limit`.
+bool SizeOfReadableFile(const std::filesystem::path& path, std::uintmax_t limit,
+                        std::uintmax_t& size, std::string& error) {
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code)) {
         error = "Couldn't read file (" + (code ? code.message() : "not a file") + ")";
         return false;
     }
-    const auto size = std::filesystem::file_size(path, code);
+    size = std::filesystem::file_size(path, code);
     if (code || size > limit) {
         error =
             code ? "Couldn't read file (" + code.message() + ")" : "Couldn't read file (too large)";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std::string& bytes,
+                   std::string& error) {
+    std::uintmax_t size = 0;
+    if (!SizeOfReadableFile(path, limit, size, error))
+        return false;
+    // Read straight into the string: a file is held once, never twice.
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in) {
+    bytes.resize(static_cast<size_t>(size));
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+        bytes.clear();
         error = "Couldn't read file";
         return false;
     }
-    bytes = text.str();
     return true;
 }
 
 ShowFileType ShowFileTypeOf(const std::filesystem::path& path) {
-    const std::string extension = LowerExtension(path);
-    if (extension == ".shw")
+    switch (FileTypeOf(path.string())) {
+    case FileType::Show:
         return ShowFileType::Shw;
-    if (extension == ".json")
+    case FileType::JsonShow:
         return ShowFileType::Json;
-    return ShowFileType::Unknown;
+    default:
+        return ShowFileType::Unknown;
+    }
 }
 
 bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow& show,
@@ -66,11 +68,14 @@ bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow
         error = kKnownTypes;
         return false;
     }
+    if (type == ShowFileType::Json) {
+        std::uintmax_t size = 0;
+        return SizeOfReadableFile(path, kMaxShowFileBytes, size, error) &&
+               ReadShowJsonFile(path, doc, show, error);
+    }
     std::string bytes;
     if (!ReadWholeFile(path, kMaxShowFileBytes, bytes, error))
         return false;
-    if (type == ShowFileType::Json)
-        return ReadShowJson(bytes, doc, show, error);
     return DecodeShowFile(bytes, doc, show, truncated, error);
 }
 

@@ -20,13 +20,22 @@ std::string CutText(std::string_view text, size_t maxBytes) {
     return std::string(text.substr(0, end));
 }
 
+std::string CutCharacters(std::string_view text, size_t maxCharacters) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!IsContinuationByte(text[i]) && characters++ == maxCharacters)
+            return std::string(text.substr(0, i));
+    return std::string(text);
+}
+
 std::string FileName(std::string_view path) {
     const auto last = path.find_last_of(kSeparators);
     return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
 std::string FileTitle(std::string_view path) {
-    return FileName(path.substr(0, path.find('.')));
+    const std::string name = FileName(path);
+    return name.substr(0, name.find('.'));
 }
 
 std::string FolderOf(std::string_view path) {

@@ -195,7 +195,15 @@ TEST_F(DocTest, KeyFrameNearWrapsAround) {
     EXPECT_EQ(doc.KeyFrameNear(300, true), 500) << "wraps to the last key";
 }
 
-TEST(ShowTitle, CutAtTheFirstDotInUpperCase) {
-    EXPECT_EQ(ShowTitle(""), "Lanternfly");
-    EXPECT_EQ(ShowTitle("/home/me/my.show.shw"), "Lanternfly - /HOME/ME/MY");
+TEST(ShowTitle, TheWholePathWithoutTheExtensionInItsOwnCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Lanternfly"},
+        {"/home/me/my.shows/stage.shw", "Lanternfly - /home/me/my.shows/stage"},
+        {"/home/me/Stage.SHW", "Lanternfly - /home/me/Stage"},
+        {"/home/me/take.v2/my.show.json", "Lanternfly - /home/me/take.v2/my.show"},
+        {"/home/me/.shows/stage", "Lanternfly - /home/me/.shows/stage"},
+        {"C:\\Shows\\Walk.shw", "Lanternfly - C:\\Shows\\Walk"},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(ShowTitle(path), title) << path;
 }

@@ -118,11 +118,16 @@ TEST(Element, DeleteKeyNeverTakesTheFirst) {
     EXPECT_EQ(Frames(*element), (std::vector<int32_t>{0, 20}));
 }
 
-TEST(Element, LabelsAreCutAt128BytesAndPathsKeptWhole) {
+TEST(Element, LabelsAreCutAt128CharactersAndPathsKeptWhole) {
     Element element;
     element.SetLabel(std::string(200, 'x'));
     element.SetFilePath(std::string(300, '/'));
     EXPECT_EQ(element.Label(), std::string(128, 'x'));
+    std::string accented;
+    for (int i = 0; i < 200; ++i)
+        accented += "\xC3\xA9";
+    element.SetLabel(accented);
+    EXPECT_EQ(element.Label(), accented.substr(0, 256)) << "128 characters of two bytes each";
     EXPECT_EQ(element.FilePath().size(), 300u) << "a save that would cut it asks first";
     element.SetFilePath(std::string(5000, '/'));
     EXPECT_EQ(element.FilePath().size(), 4096u);

@@ -1,4 +1,5 @@
 #include "model/doc.h"
+#include "model/show_file.h"
 #include "model/show_files.h"
 #include "model/show_json.h"
 #include "platform/profile_store.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <limits>
 
 namespace {
 
@@ -178,4 +181,119 @@ TEST_F(ShowJsonTest, FrameStates) {
     EXPECT_EQ(states["states"][1]["label"], "Camera");
     EXPECT_EQ(states["states"][1]["channels"][Pan], 45.0);
     EXPECT_EQ(states["states"][1]["hidden"], 0);
+}
+
+TEST_F(ShowJsonTest, AnInlineSetAsksNothingOnCloseButASavedShowWritesIt) {
+    const std::string setPath = PathIn("room.set");
+    WriteText(dir / "show.json", R"({"scenes": [{"kind": "Scene", "end": 300, "file": ")" +
+                                     setPath + R"(", "set": {"name": ")" + setPath +
+                                     R"(", "panels": [{"color": 7}]}}]})");
+    ASSERT_TRUE(doc.LoadShow(PathIn("show.json")));
+    doc.CloseDocument();
+    EXPECT_TRUE(prompter.questions.empty()) << prompter.questions.front();
+
+    // Saved as a .shw, the show names the set file, which must then hold the set.
+    doc.ShowPath = PathIn("show.shw");
+    ASSERT_TRUE(doc.SaveShow());
+    ASSERT_TRUE(std::filesystem::exists(setPath));
+    ASSERT_TRUE(doc.LoadShow(PathIn("show.shw")));
+    ASSERT_NE(doc.Scene(0)->GetSet(), nullptr);
+    ASSERT_EQ(doc.Scene(0)->GetSet()->PanelCount(), 1);
+    EXPECT_EQ(doc.Scene(0)->GetSet()->Panels[0].Color, 7);
+
+    doc.CurrentFrame = 0;
+    doc.PanelClipboard = {Panel{}};
+    doc.PastePanels();
+    doc.CloseDocument();
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to " + setPath + "?"});
+}
+
+TEST_F(ShowJsonTest, WhatAShowFileHoldsComesBackFromJsonByteForByte) {
+    // A show file with what JSON has no plain spelling for: channels that are not numbers, kinds
+    // outside the named six with bits no part of the program uses, captions with a carriage
+    // return on its own and longer than any line buffer, a label in the old code page.
+    doc.ResetShow(true);
+    Element& scene = *doc.Scene(0);
+    auto odd = MakeElement(static_cast<ElementKind>(3), 0, 300, "Caf\xC3\xA9");
+    odd->KindWord |= 0xABC0000u;
+    KeyFrame key;
+    key[EastWest] = std::numeric_limits<float>::quiet_NaN();
+    key[UpDown] = std::numeric_limits<float>::infinity();
+    key[NorthSouth] = -std::numeric_limits<float>::infinity();
+    key[Width] = std::numeric_limits<float>::max();
+    key[Height] = -0.0f;
+    key[Pan] = std::numeric_limits<float>::denorm_min();
+    odd->AddKey(key, 0);
+    scene.AddChild(std::move(odd), false);
+    scene.AddChild(MakeElement(static_cast<ElementKind>(200), 0, 300, "two hundred"), false);
+    doc.Captions = {"00:00:01:00a\rb", std::string(5000, 'c') + "\xC3\xA9", "\r", ""};
+    const std::string stored = EncodeShowFile(doc.GetRoot(), doc.Captions);
+
+    LoadedShow fromShw;
+    bool truncated = false;
+    std::string error;
+    ASSERT_TRUE(DecodeShowFile(stored, doc, fromShw, truncated, error)) << error;
+    doc.ReplaceShow(std::move(fromShw));
+    const std::string text = WriteShowJson(doc);
+    LoadedShow fromJson;
+    ASSERT_TRUE(Read(text, fromJson, error)) << error;
+    doc.ReplaceShow(std::move(fromJson));
+    EXPECT_EQ(EncodeShowFile(doc.GetRoot(), doc.Captions), stored);
+    EXPECT_EQ(WriteShowJson(doc), text);
+
+    const auto json = nlohmann::json::parse(text);
+    const auto& element = json["scenes"][0]["children"][4];
+    EXPECT_EQ(element["kind"], 3);
+    EXPECT_EQ(element["otherKindBits"], 0xABC0000u);
+    EXPECT_EQ(element["keys"][0]["channels"][0], "NaN");
+    EXPECT_EQ(element["keys"][0]["channels"][1], "Infinity");
+    EXPECT_EQ(element["keys"][0]["channels"][2], "-Infinity");
+    EXPECT_EQ(json["scenes"][0]["children"][5]["kind"], 200);
+    EXPECT_EQ(json["captions"][1].get<std::string>().size(), 5002u) << "captions are never cut";
+}
+
+TEST_F(ShowJsonTest, ReadsAsItGoesAndStillNamesTheFieldAtFault) {
+    struct Case {
+        const char* text;
+        const char* error; // the start of the message; empty when the show is read
+    };
+    const Case cases[] = {
+        {R"({"scenes": [{"kind": "Scene", "keys": [{"channels": ["NaN", "Infinity",
+             "-Infinity", 1, 2, 3, 4, 5, 6, 7, 8, 3.40282347e+38]}]}]})",
+         ""},
+        {R"({"scenes": [{"kind": "Scene", "keys": [{"channels": ["nan", 2, 3, 4, 5, 6, 7, 8, 9,
+             10, 11, 12]}]}]})",
+         "scenes[0].keys[0].channels[0]"},
+        {R"({"scenes": [{"kind": "Scene", "keys": [{"channels": [1,2,3,4,5,6,7,8,9,10,11,12,13]}]}]})",
+         "scenes[0].keys[0].channels: expected 12"},
+        {R"({"scenes": [{"kind": "Scene", "keys": [{"channels": [1,2,3,4,5,6,7,8,9,10,11,[12]]}]}]})",
+         "scenes[0].keys[0].channels[11]: expected a number"},
+        {R"({"notes": {"deep": [[{"kind": 1}], {"x": [1, {}]}]}, "scenes": [{"kind": "Scene",
+             "comment": [1, [2]], "children": [{"kind": "Actor", "more": {"a": [{}]}}]}]})",
+         ""},
+        {R"({"scenes": [{"kind": "Scene", "kind": "Scene"}]})", "scenes[0].kind: given twice"},
+        {R"({"scenes": [{"kind": 256}]})", "scenes[0].kind"},
+        {R"({"scenes": [{"kind": -1}]})", "scenes[0].kind"},
+        {R"({"scenes": [{"kind": "Scene", "otherKindBits": 4096}]})", "scenes[0].otherKindBits"},
+        {R"({"scenes": [{"kind": "Scene", "label": {"a": 1}}]})",
+         "scenes[0].label: expected a string"},
+        {R"({"scenes": [{"kind": "Scene", "start": [0]}]})", "scenes[0].start: expected a whole"},
+        {R"({"format": {"name": "kestrel-show"}})", "format"},
+        {R"({"scenes": [{"kind": "Scene", "children": [{"label": "no kind"}]}]})",
+         "scenes[0].children[0].kind: missing"},
+        {R"({"scenes": [{"kind": "Scene", "set": {"panels": [{"x": [0, 0, 0, "Infinity"]}]}}]})",
+         ""},
+        {R"({"scenes": [{"kind": "Scene", "set": {"panels": [{"y": [0, 0, 0, 0, 0]}]}}]})",
+         "scenes[0].set.panels[0].y: expected 4"},
+        {R"({"captions": ["a\rb", "\r"]})", ""},
+        {"17", "the show: expected an object"},
+        {R"({"scenes": [{"kind": "Scene"}]} trailing)", "not a JSON show"},
+    };
+    for (const Case& c : cases) {
+        LoadedShow show;
+        std::string error;
+        const bool read = Read(c.text, show, error);
+        EXPECT_EQ(read, *c.error == '\0') << c.text << " gave: " << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
 }

@@ -13,8 +13,18 @@ TEST(Text, CutKeepsWholeCharacters) {
 }
 
 TEST(Text, PathParts) {
-    EXPECT_EQ(FileTitle("C:\\shows\\walk.cycle.bmp"), "walk");
-    EXPECT_EQ(FileTitle("/home/me/pictures/Photo.bmp"), "Photo");
+    // The title comes from the file name alone: folders may hold dots of their own.
+    const std::pair<const char*, const char*> titles[] = {
+        {"C:\\shows\\walk.cycle.bmp", "walk"},
+        {"/home/me/pictures/Photo.bmp", "Photo"},
+        {"/home/me/take.v2/hero.bmp", "hero"},
+        {"/home/me/shows/.drafts/hero.bmp", "hero"},
+        {"C:\\take.v2\\hero.bmp", "hero"},
+        {"hero", "hero"},
+        {"/home/me/.hero.bmp", ""},
+    };
+    for (const auto& [path, title] : titles)
+        EXPECT_EQ(FileTitle(path), title) << path;
     EXPECT_EQ(FileName("c:\\a\\b/c.set"), "c.set");
     EXPECT_EQ(FolderOf("c:\\a\\scene.set"), "c:\\a\\");
     EXPECT_EQ(FolderOf("c:scene.set"), "c:");
