@@ -105,7 +105,7 @@ int RunDump(const std::vector<std::string>& args) {
     CliShow show(ProfilePath(arguments));
     if (!show.Load(arguments.Operands()[0]))
         return 1;
-    std::cout << WriteShowJson(show.Doc());
+    WriteShowJson(show.Doc(), std::cout);
     return 0;
 }
 
