@@ -132,6 +132,37 @@ TEST_F(CliTest, JsonToShowFileAndBackGivesTheSameJson) {
     EXPECT_EQ(back.out, normalised.out);
 }
 
+TEST_F(CliTest, WhatDumpWritesConvertReadsBackToTheSameShowFile) {
+    // What JSON has no plain spelling for: channels that are not numbers, a kind outside the
+    // named six, a label in the old code page, captions with a lone CR or longer than 4096 bytes.
+    nlohmann::json odd = {
+        {"kind", 3},
+        {"label", "Caf\u00e9"},
+        {"end", 300},
+        {"otherKindBits", 1 << 20},
+        {"keys",
+         {{{"frame", 0},
+           {"channels",
+            {"NaN", "Infinity", "-Infinity", -0.0, 3.40282347e+38, 1.5, 0, 0, 0, 0, 0, 0}}}}}};
+    nlohmann::json scene = {{"kind", "Scene"}, {"end", 300}, {"children", {odd}}};
+    nlohmann::json show = {{"captions", {"a\rb", std::string(5000, 'c'), "\r"}},
+                           {"scenes", {scene}}};
+    WriteText(dir / "in.json", show.dump());
+    const std::string first = (dir / "first.shw").string(), second = (dir / "second.shw").string();
+    ASSERT_EQ(Cli({"convert", (dir / "in.json").string(), first, "--profile", profile}).exitCode,
+              0);
+    const auto dumped = Cli({"dump", first, "--profile", profile});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+    WriteText(dir / "dumped.json", dumped.out);
+    const auto back =
+        Cli({"convert", (dir / "dumped.json").string(), second, "--profile", profile});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(ReadText(second), ReadText(first));
+    const auto json = nlohmann::json::parse(dumped.out);
+    EXPECT_EQ(json["captions"][1].get<std::string>().size(), 5000u);
+    EXPECT_EQ(json["scenes"][0]["children"][4]["keys"][0]["channels"][0], "NaN");
+}
+
 TEST_F(CliTest, ConvertKeepsInlineSetsAndNamesMissingFiles) {
     nlohmann::json show = nlohmann::json::parse(TwoKeyShow(false));
     show["scenes"][0]["set"] = {{"panels", {{{"color", 65280}}}}};
