@@ -4,9 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -17,13 +20,16 @@ namespace {
 constexpr const char* kFormat = "kestrel-show";
 constexpr int kVersion = 1;
 
+constexpr std::string_view kNotANumber = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kMinusInfinity = "-Infinity";
+constexpr uint32_t kQuietNaN = 0x7FC00000;
+
 // The JSON spelling of a float that reads back as the same float32: nine significant digits
 // (with a point, so that -0 stays -0), or a string for what JSON has no number for.
 std::string FloatText(float value) {
-    if (std::isnan(value))
-        return "\"" + std::string(kJsonNotANumber) + "\"";
-    if (std::isinf(value))
-        return "\"" + std::string(value > 0 ? kJsonInfinity : kJsonMinusInfinity) + "\"";
+    if (const auto spelling = NonNumberSpelling(value))
+        return "\"" + *spelling + "\"";
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     std::string written = text;
@@ -34,9 +40,8 @@ std::string FloatText(float value) {
 
 // The same for a value inside a nlohmann document.
 json FloatValue(float value) {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? kJsonNotANumber
-                                 : (value > 0 ? kJsonInfinity : kJsonMinusInfinity);
+    if (const auto spelling = NonNumberSpelling(value))
+        return *spelling;
     return std::strtod(FloatText(value).c_str(), nullptr);
 }
 
@@ -190,6 +195,39 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> NonNumberSpelling(float value) {
+    if (std::isinf(value))
+        return std::string(value > 0 ? kInfinity : kMinusInfinity);
+    if (!std::isnan(value))
+        return std::nullopt;
+    const auto bits = std::bit_cast<uint32_t>(value);
+    if (bits == kQuietNaN)
+        return std::string(kNotANumber);
+    char text[24];
+    std::snprintf(text, sizeof text, "NaN(0x%08X)", static_cast<unsigned>(bits));
+    return std::string(text);
+}
+
+std::optional<float> FloatFromSpelling(std::string_view text) {
+    if (text == kInfinity)
+        return std::numeric_limits<float>::infinity();
+    if (text == kMinusInfinity)
+        return -std::numeric_limits<float>::infinity();
+    if (text == kNotANumber)
+        return std::bit_cast<float>(kQuietNaN);
+    // "NaN(0x" and eight hexadecimal digits of a NaN, then ")".
+    constexpr std::string_view prefix = "NaN(0x";
+    if (text.size() != prefix.size() + 9 || !text.starts_with(prefix) || !text.ends_with(")"))
+        return std::nullopt;
+    uint32_t bits = 0;
+    const char* digits = text.data() + prefix.size();
+    const auto [end, error] = std::from_chars(digits, digits + 8, bits, 16);
+    const float value = std::bit_cast<float>(bits);
+    if (error != std::errc() || end != digits + 8 || !std::isnan(value))
+        return std::nullopt;
+    return value;
+}
 
 void WriteShowJson(const CDoc& doc, std::ostream& out) {
     ShowJsonWriter(out).Show(doc);

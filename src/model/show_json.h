@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,12 @@ class CDoc;
 // The show as JSON text, for scripts and other programs:
 //   { "format": "kestrel-show", "version": 1, "captions": [...], "scenes": [ELEMENT, ...] }
 // Every element carries its fields, keys and children; scenes carry their set inline. What a
-// show file can hold, the JSON form holds too: channels and corners that are not numbers are
-// spelled as these strings, and a kind outside the six named ones is written as its number.
-inline constexpr std::string_view kJsonNotANumber = "NaN";
-inline constexpr std::string_view kJsonInfinity = "Infinity";
-inline constexpr std::string_view kJsonMinusInfinity = "-Infinity";
+// show file can hold, the JSON form holds too: a kind outside the six named ones is written as
+// its number, and channels and corners that are not numbers are spelled as strings:
+// "Infinity", "-Infinity", "NaN" (the usual quiet NaN) and "NaN(0xFFC00000)" for any other
+// NaN, with its 32 bits.
+std::optional<std::string> NonNumberSpelling(float value);
+std::optional<float> FloatFromSpelling(std::string_view text);
 
 // Writes the show as it goes, holding no copy of the text.
 void WriteShowJson(const CDoc& doc, std::ostream& out);

@@ -635,17 +635,13 @@ private:
                 throw FieldError(Path() + ": " + std::string(value.text) + " is out of range");
             return static_cast<float>(value.number);
         case Scalar::String:
-            if (value.text == kJsonNotANumber)
-                return std::numeric_limits<float>::quiet_NaN();
-            if (value.text == kJsonInfinity)
-                return std::numeric_limits<float>::infinity();
-            if (value.text == kJsonMinusInfinity)
-                return -std::numeric_limits<float>::infinity();
+            if (const auto spelled = FloatFromSpelling(value.text))
+                return *spelled;
             break;
         default:
             break;
         }
-        throw FieldError(Path() + ": expected a number (or \"NaN\", \"Infinity\", \"-Infinity\")");
+        throw FieldError(Path() + ": expected a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
     }
 
     // ---- elements

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <limits>
 
 namespace {
@@ -223,6 +224,7 @@ TEST_F(ShowJsonTest, WhatAShowFileHoldsComesBackFromJsonByteForByte) {
     key[Width] = std::numeric_limits<float>::max();
     key[Height] = -0.0f;
     key[Pan] = std::numeric_limits<float>::denorm_min();
+    key[Spare6] = std::bit_cast<float>(0xFFC00000u); // the NaN of x86 arithmetic
     odd->AddKey(key, 0);
     scene.AddChild(std::move(odd), false);
     scene.AddChild(MakeElement(static_cast<ElementKind>(200), 0, 300, "two hundred"), false);
@@ -248,6 +250,7 @@ TEST_F(ShowJsonTest, WhatAShowFileHoldsComesBackFromJsonByteForByte) {
     EXPECT_EQ(element["keys"][0]["channels"][0], "NaN");
     EXPECT_EQ(element["keys"][0]["channels"][1], "Infinity");
     EXPECT_EQ(element["keys"][0]["channels"][2], "-Infinity");
+    EXPECT_EQ(element["keys"][0]["channels"][Spare6], "NaN(0xFFC00000)");
     EXPECT_EQ(json["scenes"][0]["children"][5]["kind"], 200);
     EXPECT_EQ(json["captions"][1].get<std::string>().size(), 5002u) << "captions are never cut";
 }
@@ -271,6 +274,12 @@ TEST_F(ShowJsonTest, ReadsAsItGoesAndStillNamesTheFieldAtFault) {
         {R"({"notes": {"deep": [[{"kind": 1}], {"x": [1, {}]}]}, "scenes": [{"kind": "Scene",
              "comment": [1, [2]], "children": [{"kind": "Actor", "more": {"a": [{}]}}]}]})",
          ""},
+        {R"js({"scenes": [{"kind": "Scene", "keys": [{"channels": ["NaN(0xFFC00001)", 2, 3, 4, 5,
+             6, 7, 8, 9, 10, 11, 12]}]}]})js",
+         ""},
+        {R"js({"scenes": [{"kind": "Scene", "keys": [{"channels": ["NaN(0x00000001)", 2, 3, 4, 5,
+             6, 7, 8, 9, 10, 11, 12]}]}]})js",
+         "scenes[0].keys[0].channels[0]: expected a number"},
         {R"({"scenes": [{"kind": "Scene", "kind": "Scene"}]})", "scenes[0].kind: given twice"},
         {R"({"scenes": [{"kind": 256}]})", "scenes[0].kind"},
         {R"({"scenes": [{"kind": -1}]})", "scenes[0].kind"},
