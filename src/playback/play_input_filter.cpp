@@ -3,6 +3,7 @@
 #include "playback/player.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 PlayInputFilter::~PlayInputFilter() {
@@ -25,7 +26,8 @@ void PlayInputFilter::Remove() {
 }
 
 bool PlayInputFilter::eventFilter(QObject* receiver, QEvent* event) {
-    if (!event->isInputEvent())
+    // A message box shown during play (a sound that cannot play) takes its input as usual.
+    if (!event->isInputEvent() || QGuiApplication::modalWindow())
         return false;
     const bool playing = player_.Mode() != Player::Stopped;
     switch (event->type()) {

@@ -10,7 +10,7 @@ class Player;
 // handling: a key press stops play on the frame shown, a left double-click stops it and
 // switches the monitor's full screen, and anything else is dropped unless the pass-through
 // says the transport's own controls or the timeline take it. Events other than input (paint,
-// timers, resizes) go on as usual.
+// timers, resizes) go on as usual, and so does all input while a modal window is up.
 class PlayInputFilter : public QObject {
 public:
     // Whether an input event goes on to its receiver. Qt shows an event to the filter once for

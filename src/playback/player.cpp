@@ -310,10 +310,14 @@ void Player::Wake() {
         FinishLoop();
         return;
     }
+    // A message box the sound opens runs an event loop of its own: a mode set meanwhile is left
+    // for this pass to act on.
+    inPass_ = true;
     const int64_t now = clock_.Now();
     const int64_t periods =
         TestFrameRate ? periodsShown_ + 1 : (now - playStartCount_) / ticksPerFrame_;
     if (periods == periodsShown_) {
+        inPass_ = false;
         WaitForNextFrame();
         return;
     }

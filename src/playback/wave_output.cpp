@@ -106,7 +106,7 @@ bool WaveOutput::WaitForRoom() {
         unsigned short events = 0;
         snd_pcm_poll_descriptors_revents(pcm_, fds.data(), static_cast<unsigned>(count), &events);
         // An error is for the next write to report and recover from.
-        if (events & (POLLOUT | POLLERR))
+        if (events)
             return true;
     }
 }

@@ -110,4 +110,17 @@ TEST_F(PlayInputTest, EventsThatAreNotInputGoOn) {
     EXPECT_EQ(player.Mode(), Player::Play);
 }
 
+TEST_F(PlayInputTest, AModalWindowTakesItsInputAsUsual) {
+    PlayForFrames(2);
+    QWidget box;
+    box.setWindowModality(Qt::ApplicationModal);
+    Target field(&box);
+    box.show();
+    field.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.keys, 1);
+    EXPECT_EQ(player.Mode(), Player::Play);
+}
+
 } // namespace

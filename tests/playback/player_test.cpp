@@ -57,6 +57,22 @@ TEST_F(PlayerTest, TheFrameShownIsTheOneDueNow) {
     }
 }
 
+TEST_F(PlayerTest, TheFrameRateWhenPlayStartsTimesIt) {
+    for (int32_t rate : {2997, 2500, 2400}) {
+        SCOPED_TRACE(rate);
+        player.SetMode(Player::Stopped);
+        clock.RunFor(0);
+        doc.FrameRate = rate; // changed while stopped: holds from this play on
+        doc.CurrentFrame = 0;
+        player.SetMode(Player::Play);
+        const int64_t ticksPerFrame = TestClock::kFrequency * 100 / rate;
+        clock.RunFor(10 * ticksPerFrame - 1);
+        EXPECT_EQ(doc.CurrentFrame, 9);
+        clock.RunFor(1);
+        EXPECT_EQ(doc.CurrentFrame, 10);
+    }
+}
+
 std::vector<int32_t> Distinct(const std::vector<int32_t>& frames) {
     std::vector<int32_t> distinct;
     for (int32_t frame : frames)
