@@ -128,8 +128,9 @@ double CpuSeconds() {
 // renderer at the monitor's size. presented_per_due: distinct frames shown / frames that came
 // due (goal >= 0.99); worst_late_ms: the most a frame's render began after its due time (goal
 // <= 4); cpu_per_wall: process CPU seconds / wall seconds during play (goal <= 0.3; a busy wait
-// would be >= 1); render_ms: the mean time of one render. The argument 0 leaves the renderer
-// out, so the timing's own share shows.
+// would be >= 1); median and 99th-percentile lateness beside the worst, since on a loaded
+// machine the worst is the scheduler's; render_ms: the mean time of one render. The argument 0
+// leaves the renderer out, so the timing's own share shows.
 void BM_PlayTenSecondsAt30fps(benchmark::State& state) {
     OffscreenContext context;
     std::string error;
@@ -164,7 +165,7 @@ void BM_PlayTenSecondsAt30fps(benchmark::State& state) {
 
         const double period = 1.0 / 30;
         std::vector<int32_t> shown;
-        double worstLate = 0;
+        std::vector<double> lateness;
         double renderTotal = 0;
         for (const auto& render : host.renders) {
             renderTotal += std::chrono::duration<double>(render.took).count();
@@ -174,11 +175,18 @@ void BM_PlayTenSecondsAt30fps(benchmark::State& state) {
             const double late =
                 std::chrono::duration<double>(render.start - host.playStart).count() -
                 render.frame * period;
-            worstLate = std::max(worstLate, late);
+            lateness.push_back(late);
         }
         state.counters["presented_per_due"] =
             static_cast<double>(shown.size()) / static_cast<double>(shown.back() + 1);
-        state.counters["worst_late_ms"] = worstLate * 1000;
+        std::sort(lateness.begin(), lateness.end());
+        auto percentile = [&](double p) {
+            return lateness[static_cast<size_t>(p * static_cast<double>(lateness.size() - 1))] *
+                   1000;
+        };
+        state.counters["worst_late_ms"] = lateness.back() * 1000;
+        state.counters["p99_late_ms"] = percentile(0.99);
+        state.counters["median_late_ms"] = percentile(0.5);
         state.counters["cpu_per_wall"] = cpu / wall;
         state.counters["render_ms"] = renderTotal * 1000 / static_cast<double>(host.renders.size());
         state.counters["late_passes"] = static_cast<double>(player.Late());
