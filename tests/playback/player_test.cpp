@@ -283,6 +283,26 @@ TEST_F(PlayerTest, FullScreenPlayStartsFromTheTop) {
     EXPECT_EQ(host.timelineAt.size(), followed);
 }
 
+TEST_F(PlayerTest, WhatFollowsPlayIsUpToTheSettings) {
+    const struct {
+        bool moveCamera, movingTimeline;
+        int markersPerFrame, timelineMovesPerFrame;
+    } cases[] = {{false, true, 0, 1}, {true, false, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moveCamera << c.movingTimeline);
+        player.MoveCamera = c.moveCamera;
+        host.movingTimeline = c.movingTimeline;
+        player.SetMode(Player::Play);
+        const int markers = host.markers;
+        const size_t moves = host.timelineAt.size();
+        clock.RunFor(5 * kPeriod);
+        EXPECT_EQ(host.markers - markers, 5 * c.markersPerFrame);
+        EXPECT_EQ(host.timelineAt.size() - moves, 5u * c.timelineMovesPerFrame);
+        player.SetMode(Player::Stopped);
+        clock.RunFor(0);
+    }
+}
+
 TEST_F(PlayerTest, AClickInTheTimelinePlaysOnFromThere) {
     player.SetMode(Player::Play);
     clock.RunFor(5 * kPeriod);
