@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev nlohmann-json3-dev libgraphicsmagick++1-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 qt6-qpa-plugins
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  libasound2-dev
   # test fixtures are made with these
   graphicsmagick ffmpeg
   # tests and benchmarks

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "playback/play_input_filter.h"
+#include "playback/wave_player.h"
+
+#include <cstdint>
+
+class CDoc;
+class Element;
+class PlayClock;
+class PlayerHost;
+class QKeyEvent;
+
+// The transport: plays the show in real time, backwards, fast and looped, with its sound
+// tracks. The frame shown is always the one due now by the clock (frames that come late are
+// skipped, and counted); between frames the thread sleeps and the event loop runs, while an
+// input filter stops play on a key or a double-click and lets only the transport's own
+// controls through.
+class Player {
+public:
+    static constexpr int32_t Stopped = 0;
+    static constexpr int32_t Play = 1;
+    static constexpr int32_t Reverse = -1;
+    static constexpr int32_t FastForward = 2;
+    static constexpr int32_t FastReverse = -2;
+
+    // Reads the jog amount, Moving Camera and Play Sound Tracks from the document's settings.
+    Player(CDoc& doc, PlayerHost& host, PlayClock& clock);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // ---- the transport
+    // The one entry for every change of mode: stop, play, reverse, fast. Starting play from
+    // stopped returns at once; play then runs from the event loop until the mode is 0.
+    void SetMode(int32_t mode);
+    int32_t Mode() const { return mode_; }
+    bool InLoop() const { return inLoop_; }
+    // Shows the current frame everywhere: document, timeline (when it follows) and monitor.
+    void PresentFrame(bool moveCamera);
+    void JogBack();
+    void JogForward();
+    // The play button: play, or stop when already playing.
+    void PlayButton();
+    // Full-screen play: switches the monitor's full screen and plays from frame 0.
+    void FullScreenPlay();
+    void NextCamera();
+    // A click in the timeline during play: play on from that frame.
+    void PlayFrom(int32_t frame);
+    // A double-click during play: stop, and switch the monitor's full screen.
+    void StopAndSwitchFullScreen();
+
+    // ---- loop marks
+    void LoopOnOff();
+    void MarkLoopStart();
+    void MarkLoopEnd();
+
+    // ---- commands
+    // The keys of the transport pane; false for a key it does not use.
+    bool KeyPress(const QKeyEvent& event);
+    // The next play runs without waiting and reports the frame rate reached.
+    void TestFrameRateCommand();
+    // The frames one jog moves, kept as a 16-bit value and written to the settings.
+    void SetJogAmount(int32_t frames);
+    // The greatest jog amount: one minute of frames.
+    int32_t JogAmountLimit() const;
+
+    // Which inputs the transport's own controls and the timeline take during play; the rest
+    // is dropped.
+    void SetPlayInputPassThrough(PlayInputFilter::PassThrough passThrough);
+
+    // Sound elements under a frame: the one added last wins where tracks overlap.
+    Element* SoundAt(int32_t frame) const;
+
+    int32_t JogAmount = 1;
+    bool LoopOn = false;
+    int32_t LoopStart = 0;
+    int32_t LoopEnd = 0;
+    bool MoveCamera = false;
+    bool PlayAudio = true;
+    bool TestFrameRate = false;
+    // Of the present or last play: passes run and passes that took over 1.25 periods.
+    int64_t Passes() const { return passes_; }
+    int64_t Late() const { return late_; }
+    WavePlayer& Sound() { return sound_; }
+
+private:
+    void StartLoop();
+    void FinishLoop();
+    void BeginPass();
+    void Wake();
+    void WaitForNextFrame();
+    bool KeepInLoopRange();
+    void FollowSound();
+    void StartSound(Element* sound);
+    void ReportFrameRate();
+    void GoToFrame(int32_t frame);
+    void Jog(int32_t frames);
+
+    CDoc& doc_;
+    PlayerHost& host_;
+    PlayClock& clock_;
+    WavePlayer sound_;
+    PlayInputFilter inputFilter_;
+
+    int32_t mode_ = Stopped;
+    int32_t playStartFrame_ = 0;
+    int64_t playStartCount_ = 0;
+    int64_t ticksPerFrame_ = 1;
+    bool inLoop_ = false;
+    bool inPass_ = false; // a pass is running: SetMode leaves the timing to it
+    int64_t passStart_ = 0;
+    int64_t periodsShown_ = 0; // whole periods since the start when the frame shown was due
+    int64_t passes_ = 0;
+    int64_t late_ = 0;
+    Element* playingItem_ = nullptr;
+    bool restartSound_ = false;
+};
