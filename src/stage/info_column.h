@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/keyframe.h"
+#include "stage/drawing.h"
 
 #include <QWidget>
 
@@ -22,5 +23,5 @@ private:
 };
 
 // Paints the column into a rectangle: "STAGE" and the scale, then a label and value a row.
-void PaintInfoColumn(QPainter& painter, const QRect& rect, float scale,
+void PaintInfoColumn(Surface surface, const QRect& rect, float scale,
                      const std::optional<KeyFrame>& pose);

@@ -183,15 +183,15 @@ void CStage::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer_);
         const QPoint scroll = ScrollPosition();
         painter.translate(-scroll);
+        const Surface surface(painter);
         StagePainter(doc_, plan_)
-            .Paint(painter, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
+            .Paint(surface, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
         if (showingStartup_) {
             static const QImage startup(":/startup.png");
-            SetDrawingSurface(&painter);
-            DrawBitmap(scroll + QPoint((size.width() - startup.width()) / 2,
+            DrawBitmap(surface,
+                       scroll + QPoint((size.width() - startup.width()) / 2,
                                        (size.height() - startup.height()) / 2),
                        startup);
-            SetDrawingSurface(nullptr);
         }
     }
     QPainter(viewport()).drawImage(0, 0, buffer_);

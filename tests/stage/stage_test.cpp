@@ -19,7 +19,7 @@ protected:
     QImage Plan(const StagePlan& plan, QSize size = {600, 400}) {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
-        StagePainter(doc, plan).Paint(painter, QRect(QPoint(0, 0), size), {4000, 4000});
+        StagePainter(doc, plan).Paint(Surface(painter), QRect(QPoint(0, 0), size), {4000, 4000});
         return image;
     }
 };
@@ -141,17 +141,16 @@ TEST_F(StageTest, RubberBandsInvertAndRestore) {
     image.fill(QColor(10, 200, 30));
     const QImage before = image;
     QPainter painter(&image);
-    SetDrawingSurface(&painter);
+    const Surface surface(painter);
     for (int pass = 0; pass < 2; ++pass) {
-        XorRect(QRect(5, 5, 20, 10), 1);
-        XorLine({0, 30}, {59, 30}, 2);
-        XorEllipse(QRect(30, 5, 20, 20), 1);
-        XorPolyline({{2, 38}, {20, 20}, {40, 38}}, 1);
+        XorRect(surface, QRect(5, 5, 20, 10), 1);
+        XorLine(surface, {0, 30}, {59, 30}, 2);
+        XorEllipse(surface, QRect(30, 5, 20, 20), 1);
+        XorPolyline(surface, {{2, 38}, {20, 20}, {40, 38}}, 1);
         if (pass == 0) {
             EXPECT_EQ(image.pixelColor(5, 5), QColor(245, 55, 225)) << "inverted once";
         }
     }
-    SetDrawingSurface(nullptr);
     painter.end();
     EXPECT_EQ(image, before) << "drawn twice, the picture is back";
 }
@@ -159,22 +158,23 @@ TEST_F(StageTest, RubberBandsInvertAndRestore) {
 TEST_F(StageTest, TextFitsWithASuffix) {
     QImage image(10, 10, QImage::Format_RGB32);
     QPainter painter(&image);
-    SetDrawingSurface(&painter);
-    SelectFont(ProgramFont(ProgramFace::MsSansSerif, 8));
+    const Surface surface(painter);
+    SelectFont(surface, ProgramFont(ProgramFace::MsSansSerif, 8));
     const QString text = "A rather long label";
-    EXPECT_EQ(FitText(text, 10000, "..."), text);
-    const QString fitted = FitText(text, TextWidth("A rather") + TextWidth("..."), "...");
+    EXPECT_EQ(FitText(surface, text, 10000, "..."), text);
+    const QString fitted =
+        FitText(surface, text, TextWidth(surface, "A rather") + TextWidth(surface, "..."), "...");
     EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();
-    EXPECT_LE(TextWidth(fitted), TextWidth("A rather") + TextWidth("..."));
-    EXPECT_EQ(FitText(text, 1, "..."), "...") << "the suffix alone when nothing fits";
-    SetDrawingSurface(nullptr);
+    EXPECT_LE(TextWidth(surface, fitted),
+              TextWidth(surface, "A rather") + TextWidth(surface, "..."));
+    EXPECT_EQ(FitText(surface, text, 1, "..."), "...") << "the suffix alone when nothing fits";
 }
 
 TEST_F(StageTest, InfoColumnShowsScaleAndPose) {
     QImage image(26, 140, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        PaintInfoColumn(painter, image.rect(), 1.5f, std::nullopt);
+        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, std::nullopt);
     }
     EXPECT_EQ(image, [] {
         QImage plain(26, 140, QImage::Format_RGB32);
@@ -183,7 +183,7 @@ TEST_F(StageTest, InfoColumnShowsScaleAndPose) {
     }()) << "no pose: only the background";
     {
         QPainter painter(&image);
-        PaintInfoColumn(painter, image.rect(), 1.5f, doc.Camera.Key);
+        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, doc.Camera.Key);
     }
     int dark = 0;
     for (int y = 0; y < 140; ++y)
@@ -210,4 +210,18 @@ TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
     QApplication::sendEvent(&stage, &key);
     EXPECT_FALSE(stage.ShowingStartup());
     EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
+}
+
+TEST_F(StageTest, EachSurfaceKeepsItsOwnFont) {
+    QImage small(10, 10, QImage::Format_RGB32), large(10, 10, QImage::Format_RGB32);
+    QPainter smallPainter(&small), largePainter(&large);
+    const Surface a(smallPainter), b(largePainter);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(8);
+    SelectFont(a, font);
+    const int width = TextWidth(a, "Camera 1");
+    font.setPixelSize(20);
+    SelectFont(b, font);
+    EXPECT_EQ(TextWidth(a, "Camera 1"), width) << "a font chosen for another surface";
+    EXPECT_GT(TextWidth(b, "Camera 1"), width);
 }
