@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kBlack = 0x000000;
 constexpr int kGridStep = 24;
 constexpr int kIconSize = 64;
+// A banded line: a wide yellow stroke with a thin black core.
+constexpr std::pair<int32_t, int> kBanded[] = {{kYellow, 3}, {kBlack, 1}};
 
 QPoint Rotated(QPoint point, double angle, QPoint centre) {
     IntPoint p{point.x(), point.y()};
@@ -212,9 +215,12 @@ void StagePainter::DrawRostrumCamera(Surface surface, QPoint c, const KeyFrame& 
                                                {c.x() - w, c.y() - g}},
                                               pose[Pan], c);
     const int k = w / 8 >= 5 ? w / 8 : 4;
-    for (const auto& [colour, width] : {std::pair{kYellow, 3}, std::pair{kBlack, 1}}) {
+    // Each line is finished, yellow and then its black core, before the next one starts, so
+    // the horizontal bar of the cross lies over the vertical one.
+    for (const auto& [colour, width] : kBanded)
         DrawPolyline(surface, colour, width, frame);
-        DrawLine(surface, colour, {c.x(), c.y() - k}, {c.x(), c.y() + k}, width);
-        DrawLine(surface, colour, {c.x() - k, c.y()}, {c.x() + k, c.y()}, width);
-    }
+    for (const auto& [from, to] : {std::pair{QPoint(c.x(), c.y() - k), QPoint(c.x(), c.y() + k)},
+                                   std::pair{QPoint(c.x() - k, c.y()), QPoint(c.x() + k, c.y())}})
+        for (const auto& [colour, width] : kBanded)
+            DrawLine(surface, colour, from, to, width);
 }

@@ -112,7 +112,13 @@ TEST_F(StageTest, CameraPathAndRostrumFrame) {
     EXPECT_EQ(down.pixelColor(300 - 57, 200), QColor(0, 0, 0)) << "frame core";
     EXPECT_EQ(down.pixelColor(300 - 58, 200), kYellow) << "frame edge";
     EXPECT_EQ(down.pixelColor(300, 200 - 42), QColor(0, 0, 0));
+    // The cross: the vertical line is finished before the horizontal one, whose yellow band
+    // then covers the vertical core just above and below the middle.
     EXPECT_EQ(down.pixelColor(300, 200), QColor(0, 0, 0)) << "the cross";
+    EXPECT_EQ(down.pixelColor(300, 195), QColor(0, 0, 0)) << "the vertical core";
+    EXPECT_EQ(down.pixelColor(300, 199), kYellow) << "the horizontal band over it";
+    EXPECT_EQ(down.pixelColor(300, 201), kYellow);
+    EXPECT_EQ(down.pixelColor(296, 200), QColor(0, 0, 0)) << "the horizontal core";
 }
 
 TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
