@@ -13,6 +13,7 @@ class InfoColumn : public QWidget {
 public:
     explicit InfoColumn(QWidget* parent = nullptr);
     void Show(const std::optional<KeyFrame>& pose, float scale);
+    const std::optional<KeyFrame>& Pose() const { return pose_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -121,25 +121,85 @@ TEST_F(StageTest, CameraPathAndRostrumFrame) {
     EXPECT_EQ(down.pixelColor(296, 200), QColor(0, 0, 0)) << "the horizontal core";
 }
 
-TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
+TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndScrollsToTheCamera) {
     CStage stage(doc);
     stage.resize(600, 400);
     stage.show();
     const QSize client = stage.viewport()->size();
     EXPECT_EQ(doc.StageView.ClientWidth, client.width());
     EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
+    // The camera stays where the show has it; the view comes to it.
+    doc.Camera.Key[EastWest] = 2000;
+    doc.Camera.Key[NorthSouth] = 2300;
+    const KeyFrame pose = doc.Camera.Key;
     stage.CenterCamera(false);
-    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
-    EXPECT_EQ(doc.Camera.Key[UpDown], 60.0f);
-    stage.grab();
-    stage.EndStartup();
-    EXPECT_EQ(doc.Camera.Key[Width], 25.0f);
+    EXPECT_EQ(doc.StageView.CenterEastWest, 2000);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, 2300);
+    EXPECT_TRUE(std::equal(pose.Channels, pose.Channels + kChannelCount, doc.Camera.Key.Channels));
+    // Near the stage's corner the view stops at its edge.
+    doc.Camera.Key[EastWest] = 100;
+    doc.Camera.Key[NorthSouth] = 50;
+    stage.CenterCamera(false);
+    EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, client.height() / 2);
     stage.Enlarge();
     EXPECT_EQ(stage.Scale(), 1.5f);
     EXPECT_EQ(profile.Get(Settings::StageScale), 1500);
     stage.grab();
     EXPECT_EQ(stage.BackBuffer().size(), client);
     EXPECT_EQ(stage.BackBuffer().pixelColor(5, 5), kFloor);
+}
+
+TEST_F(StageTest, KeysNudgeTheCamera) {
+    struct Case {
+        int key;
+        bool keypad;
+        int channel;
+        float from, to;
+        bool taken;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, false, EastWest, 300, 299, true},
+        {Qt::Key_Right, false, EastWest, 300, 301, true},
+        {Qt::Key_Up, false, NorthSouth, 300, 299, true},
+        {Qt::Key_Down, false, NorthSouth, 300, 301, true},
+        {Qt::Key_Plus, true, Width, 179.5f, 180, true},
+        {Qt::Key_Plus, true, Width, 180, 180, true},
+        {Qt::Key_Minus, true, Width, 0.5f, 0, true},
+        {Qt::Key_Minus, true, Width, 30, 29, true},
+        {Qt::Key_Plus, false, Width, 30, 30, false},
+        {Qt::Key_A, false, Width, 30, 30, false},
+    };
+    for (const Case& c : cases) {
+        KeyFrame pose;
+        pose[c.channel] = c.from;
+        EXPECT_EQ(NudgeCamera(pose, c.key, c.keypad), c.taken) << c.key;
+        EXPECT_EQ(pose[c.channel], c.to) << c.key << " from " << c.from;
+    }
+}
+
+TEST_F(StageTest, TheInfoColumnFollowsKeysAndFrames) {
+    Element& camera = *doc.Scene(0)->GetChild(0);
+    KeyFrame key = camera.Keys()[0];
+    key[EastWest] = 1900;
+    key[Pan] = 20;
+    camera.SetKey(0, key);
+    doc.GoToFrame(0, false);
+    CStage stage(doc);
+    InfoColumn column;
+    stage.SetInfoColumn(&column);
+    stage.resize(600, 400);
+    stage.show();
+    stage.grab();
+    stage.EndStartup();
+    ASSERT_TRUE(column.Pose());
+    EXPECT_EQ((*column.Pose())[Pan], 20.0f);
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&stage, &right);
+    EXPECT_EQ((*column.Pose())[EastWest], 1901.0f) << "the column shows the nudged camera";
+    doc.GoToFrame(0, false);
+    EXPECT_EQ((*column.Pose())[EastWest], 1900.0f) << "a frame change brings the camera's pose";
 }
 
 TEST_F(StageTest, RubberBandsInvertAndRestore) {
@@ -176,29 +236,49 @@ TEST_F(StageTest, TextFitsWithASuffix) {
     EXPECT_EQ(FitText(surface, text, 1, "..."), "...") << "the suffix alone when nothing fits";
 }
 
-TEST_F(StageTest, InfoColumnShowsScaleAndPose) {
-    QImage image(26, 140, QImage::Format_RGB32);
+TEST_F(StageTest, InfoColumnShowsEveryRowInFull) {
+    // The size the main window gives the column: 32 pixels less 3 each side, 143 less 6.
+    QImage image(26, 137, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         PaintInfoColumn(Surface(painter), image.rect(), 1.5f, std::nullopt);
     }
     EXPECT_EQ(image, [] {
-        QImage plain(26, 140, QImage::Format_RGB32);
+        QImage plain(26, 137, QImage::Format_RGB32);
         plain.fill(kFloor);
         return plain;
     }()) << "no pose: only the background";
+    KeyFrame pose = doc.Camera.Key;
+    pose[EastWest] = -2000;
+    pose[NorthSouth] = 2000;
     {
         QPainter painter(&image);
-        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, doc.Camera.Key);
+        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, pose);
     }
-    int dark = 0;
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 26; ++x)
-            dark += image.pixelColor(x, y).value() < 100;
-    EXPECT_GT(dark, 100) << "labels and values written";
+    auto inked = [&](int x, int y) { return image.pixelColor(x, y).value() < 100; };
+    // Text cut at an edge leaves ink on that edge.
+    for (int y = 0; y < image.height(); ++y) {
+        EXPECT_FALSE(inked(0, y)) << "left edge, row " << y;
+        EXPECT_FALSE(inked(image.width() - 1, y)) << "right edge, row " << y;
+    }
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_FALSE(inked(x, image.height() - 1)) << "bottom edge, column " << x;
+    // "STAGE" over the scale, then six rows of a label over its value, each row apart.
+    int bands = 0;
+    bool previous = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x)
+            any = any || inked(x, y);
+        bands += any && !previous;
+        previous = any;
+    }
+    EXPECT_EQ(bands, 7);
 }
 
-TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
+TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsInTheMiddle) {
+    doc.Camera.Key[EastWest] = 2000;
+    doc.Camera.Key[NorthSouth] = 2300;
     CStage stage(doc);
     InfoColumn column;
     stage.SetInfoColumn(&column);
@@ -215,7 +295,10 @@ TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(&stage, &key);
     EXPECT_FALSE(stage.ShowingStartup());
-    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
+    EXPECT_EQ(doc.StageView.CenterEastWest, 2000);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, 2300);
+    ASSERT_TRUE(column.Pose());
+    EXPECT_EQ((*column.Pose())[EastWest], 2000.0f);
 }
 
 TEST_F(StageTest, EachSurfaceKeepsItsOwnFont) {
