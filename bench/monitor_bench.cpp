@@ -103,7 +103,8 @@ void BM_StageRepaint1200x800(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&buffer);
         painter.translate(-1400, -1300);
-        StagePainter(busy.doc, plan).Paint(painter, QRect(1400, 1300, 1200, 800), {4000, 4000});
+        StagePainter(busy.doc, plan)
+            .Paint(Surface(painter), QRect(1400, 1300, 1200, 800), {4000, 4000});
     }
     state.counters["ratio_to_30fps_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,

@@ -100,7 +100,9 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
 
 void CMainFrame::PlaceInfoColumn() {
     const QRect pane(timeline_->mapTo(this, QPoint(0, 0)), timeline_->size());
-    const int top = std::max(pane.top(), pane.bottom() - 155);
+    // Always its full height, over whatever lies above when the timeline pane is shorter, so
+    // that every row shows.
+    const int top = pane.bottom() - 155;
     info_->setGeometry(QRect(QPoint(pane.left(), top), QPoint(pane.left() + 31, pane.bottom() - 12))
                            .adjusted(3, 3, -3, -3));
     info_->raise();

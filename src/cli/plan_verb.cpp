@@ -67,7 +67,8 @@ int RunPlan(const std::vector<std::string>& args) {
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        StagePainter(doc, plan).Paint(painter, QRect(0, 0, width, height), QSize(4000, 4000));
+        StagePainter(doc, plan).Paint(Surface(painter), QRect(0, 0, width, height),
+                                      QSize(4000, 4000));
     }
     if (!WritePngFile(out, image))
         return Fail(out + ": Couldn't write file");

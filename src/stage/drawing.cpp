@@ -5,13 +5,15 @@
 
 namespace {
 
-QPainter* surface = nullptr;
-
 QPen Pen(int32_t colour, int width) {
     QPen pen(ColorFromRef(colour), width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;
+}
+
+QPolygon Polygon(const std::vector<QPoint>& points) {
+    return QPolygon(QList<QPoint>(points.begin(), points.end()));
 }
 
 } // namespace
@@ -20,48 +22,48 @@ QColor ColorFromRef(int32_t colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
 }
 
-void SetDrawingSurface(QPainter* painter) {
-    surface = painter;
+void DrawLine(Surface surface, int32_t colour, QPoint from, QPoint to, int width) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(colour, width));
+    p.drawLine(from, to);
 }
 
-void DrawLine(int32_t colour, QPoint from, QPoint to, int width) {
-    surface->setPen(Pen(colour, width));
-    surface->drawLine(from, to);
+void DrawRectOutline(Surface surface, int32_t colour, const QRect& rect, int width) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(colour, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect);
 }
 
-void DrawRectOutline(int32_t colour, const QRect& rect, int width) {
-    surface->setPen(Pen(colour, width));
-    surface->setBrush(Qt::NoBrush);
-    surface->drawRect(rect);
+void FillRectPlain(Surface surface, int32_t colour, const QRect& rect) {
+    surface.Painter().fillRect(rect, ColorFromRef(colour));
 }
 
-void FillRectPlain(int32_t colour, const QRect& rect) {
-    surface->fillRect(rect, ColorFromRef(colour));
+void DrawEllipseOutline(Surface surface, int32_t colour, const QRect& rect, int width) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(colour, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(rect);
 }
 
-void DrawEllipseOutline(int32_t colour, const QRect& rect, int width) {
-    surface->setPen(Pen(colour, width));
-    surface->setBrush(Qt::NoBrush);
-    surface->drawEllipse(rect);
-}
-
-void DrawPolygon(int32_t fill, int32_t pen, const std::vector<QPoint>& points) {
-    const QPolygon polygon(QList<QPoint>(points.begin(), points.end()));
-    surface->setPen(Pen(pen, 1));
+void DrawPolygon(Surface surface, int32_t fill, int32_t pen, const std::vector<QPoint>& points) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(pen, 1));
     if (fill < 0) {
-        surface->drawPolyline(polygon);
+        p.drawPolyline(Polygon(points));
         return;
     }
-    surface->setBrush(ColorFromRef(fill));
-    surface->drawPolygon(polygon);
+    p.setBrush(ColorFromRef(fill));
+    p.drawPolygon(Polygon(points));
 }
 
-void DrawPolyline(int32_t colour, int width, const std::vector<QPoint>& points) {
-    surface->setPen(Pen(colour, width));
-    surface->drawPolyline(QPolygon(QList<QPoint>(points.begin(), points.end())));
+void DrawPolyline(Surface surface, int32_t colour, int width, const std::vector<QPoint>& points) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(colour, width));
+    p.drawPolyline(Polygon(points));
 }
 
-void DrawArrowHead(int32_t colour, int x, int y, int s, int direction) {
+void DrawArrowHead(Surface surface, int32_t colour, int x, int y, int s, int direction) {
     std::vector<QPoint> points;
     switch (direction) {
     case 0:
@@ -77,92 +79,95 @@ void DrawArrowHead(int32_t colour, int x, int y, int s, int direction) {
         points = {{x + s, y - s}, {x - s, y}, {x + s, y + s}};
         break;
     }
-    DrawPolygon(colour, colour, points);
+    DrawPolygon(surface, colour, colour, points);
 }
 
-void DrawTextAt(int32_t colour, const QString& text, QPoint topLeft) {
-    surface->setPen(ColorFromRef(colour));
-    const QFontMetrics metrics = surface->fontMetrics();
-    surface->drawText(topLeft + QPoint(0, metrics.ascent()), text);
+void DrawRoundRectOutline(Surface surface, int32_t colour, const QRect& rect, int corner,
+                          int width) {
+    QPainter& p = surface.Painter();
+    p.setPen(Pen(colour, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(rect, corner / 2.0, corner / 2.0);
 }
 
-void DrawRoundRectOutline(int32_t colour, const QRect& rect, int corner, int width) {
-    surface->setPen(Pen(colour, width));
-    surface->setBrush(Qt::NoBrush);
-    surface->drawRoundedRect(rect, corner / 2.0, corner / 2.0);
+void FillEllipse(Surface surface, int32_t colour, const QRect& rect) {
+    QPainter& p = surface.Painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ColorFromRef(colour));
+    p.drawEllipse(rect);
 }
 
-void FillEllipse(int32_t colour, const QRect& rect) {
-    surface->setPen(Qt::NoPen);
-    surface->setBrush(ColorFromRef(colour));
-    surface->drawEllipse(rect);
-}
-
-void DrawBevel(int32_t light, int32_t dark, const QRect& rect, int width) {
-    DrawPolyline(light, width, {rect.bottomLeft(), rect.topLeft(), rect.topRight()});
-    DrawPolyline(dark, width,
+void DrawBevel(Surface surface, int32_t light, int32_t dark, const QRect& rect, int width) {
+    DrawPolyline(surface, light, width, {rect.bottomLeft(), rect.topLeft(), rect.topRight()});
+    DrawPolyline(surface, dark, width,
                  {rect.topRight(), rect.bottomRight(), rect.bottomLeft() - QPoint(1, 0)});
 }
 
-void DrawBitmap(QPoint topLeft, const QImage& bitmap) {
-    surface->drawImage(topLeft, bitmap);
+void DrawBitmap(Surface surface, QPoint topLeft, const QImage& bitmap) {
+    surface.Painter().drawImage(topLeft, bitmap);
 }
 
 namespace {
 
 // Draws with the destination inverted, crisp, then puts the surface's mode back.
-template <typename Draw> void Inverted(int width, const Draw& draw) {
-    surface->save();
-    surface->setRenderHint(QPainter::Antialiasing, false);
-    surface->setCompositionMode(QPainter::RasterOp_NotDestination);
-    surface->setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    surface->setBrush(Qt::NoBrush);
-    draw();
-    surface->restore();
+template <typename Draw> void Inverted(Surface surface, int width, const Draw& draw) {
+    QPainter& p = surface.Painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    draw(p);
+    p.restore();
 }
 
 } // namespace
 
-void XorLine(QPoint from, QPoint to, int width) {
-    Inverted(width, [&] { surface->drawLine(from, to); });
+void XorLine(Surface surface, QPoint from, QPoint to, int width) {
+    Inverted(surface, width, [&](QPainter& p) { p.drawLine(from, to); });
 }
 
-void XorRect(const QRect& rect, int width) {
-    Inverted(width, [&] { surface->drawRect(rect); });
+void XorRect(Surface surface, const QRect& rect, int width) {
+    Inverted(surface, width, [&](QPainter& p) { p.drawRect(rect); });
 }
 
-void XorEllipse(const QRect& rect, int width) {
-    Inverted(width, [&] { surface->drawEllipse(rect); });
+void XorEllipse(Surface surface, const QRect& rect, int width) {
+    Inverted(surface, width, [&](QPainter& p) { p.drawEllipse(rect); });
 }
 
-void XorPolyline(const std::vector<QPoint>& points, int width) {
-    Inverted(width,
-             [&] { surface->drawPolyline(QPolygon(QList<QPoint>(points.begin(), points.end()))); });
+void XorPolyline(Surface surface, const std::vector<QPoint>& points, int width) {
+    Inverted(surface, width, [&](QPainter& p) { p.drawPolyline(Polygon(points)); });
 }
 
-void SelectFont(const QFont& font) {
-    surface->setFont(font);
+void SelectFont(Surface surface, const QFont& font) {
+    surface.Painter().setFont(font);
 }
 
-void DrawTextCentred(int32_t colour, const QString& text, int x, int y) {
-    DrawTextAt(colour, text, {x - TextWidth(text) / 2, y});
+void DrawTextAt(Surface surface, int32_t colour, const QString& text, QPoint topLeft) {
+    QPainter& p = surface.Painter();
+    p.setPen(ColorFromRef(colour));
+    p.drawText(topLeft + QPoint(0, p.fontMetrics().ascent()), text);
 }
 
-int TextWidth(const QString& text) {
-    return surface->fontMetrics().horizontalAdvance(text);
+void DrawTextCentred(Surface surface, int32_t colour, const QString& text, int x, int y) {
+    DrawTextAt(surface, colour, text, {x - TextWidth(surface, text) / 2, y});
 }
 
-int TextHeight(const QString&) {
-    return surface->fontMetrics().height();
+int TextWidth(Surface surface, const QString& text) {
+    return surface.Painter().fontMetrics().horizontalAdvance(text);
 }
 
-QString FitText(const QString& text, int maxWidth, const QString& suffix) {
-    if (TextWidth(text) <= maxWidth)
+int TextHeight(Surface surface, const QString&) {
+    return surface.Painter().fontMetrics().height();
+}
+
+QString FitText(Surface surface, const QString& text, int maxWidth, const QString& suffix) {
+    if (TextWidth(surface, text) <= maxWidth)
         return text;
-    if (TextWidth(suffix) > maxWidth)
+    if (TextWidth(surface, suffix) > maxWidth)
         return suffix;
     QString fitted = text;
-    while (!fitted.isEmpty() && TextWidth(fitted + suffix) > maxWidth)
+    while (!fitted.isEmpty() && TextWidth(surface, fitted + suffix) > maxWidth)
         fitted.chop(1);
     return fitted + suffix;
 }

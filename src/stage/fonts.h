@@ -4,7 +4,7 @@
 
 // The program's faces: "MS Sans Serif" and "Small Fonts" look-alikes from Debian's fonts-wine
 // (bitmap faces, loaded into the application because fontconfig turns bitmap fonts away),
-// falling back to DejaVu Sans. Heights are in pixels.
+// falling back to DejaVu Sans. Heights are in pixels: the height of a line of text.
 enum class ProgramFace { MsSansSerif, SmallFonts };
 
 QFont ProgramFont(ProgramFace face, int height);

@@ -13,16 +13,15 @@ constexpr int32_t kBackground = 0xC0C0C0;
 constexpr int32_t kText = 0x000000;
 } // namespace
 
-void PaintInfoColumn(QPainter& painter, const QRect& rect, float scale,
+void PaintInfoColumn(Surface surface, const QRect& rect, float scale,
                      const std::optional<KeyFrame>& pose) {
-    SetDrawingSurface(&painter);
-    FillRectPlain(kBackground, rect);
+    FillRectPlain(surface, kBackground, rect);
     if (pose) {
-        SelectFont(ProgramFont(ProgramFace::SmallFonts, 9));
+        SelectFont(surface, ProgramFont(ProgramFace::SmallFonts, 9));
         const int middle = rect.center().x();
         int y = rect.top() + 2;
-        DrawTextCentred(kText, "STAGE", middle, y);
-        DrawTextCentred(kText, QString::number(double{scale}, 'f', 2), middle, y + 7);
+        DrawTextCentred(surface, kText, "STAGE", middle, y);
+        DrawTextCentred(surface, kText, QString::number(double{scale}, 'f', 2), middle, y + 7);
         static constexpr std::array<std::pair<const char*, int>, 6> kRows{{{"E/W", EastWest},
                                                                            {"N/S", NorthSouth},
                                                                            {"U/D", UpDown},
@@ -31,13 +30,12 @@ void PaintInfoColumn(QPainter& painter, const QRect& rect, float scale,
                                                                            {"TILT", Tilt}}};
         y += 20;
         for (const auto& [label, channel] : kRows) {
-            DrawTextCentred(kText, label, middle, y);
-            DrawTextCentred(kText, QString::number(double{(*pose)[channel]}, 'f', 0), middle,
-                            y + 7);
+            DrawTextCentred(surface, kText, label, middle, y);
+            DrawTextCentred(surface, kText, QString::number(double{(*pose)[channel]}, 'f', 0),
+                            middle, y + 7);
             y += 17;
         }
     }
-    SetDrawingSurface(nullptr);
 }
 
 InfoColumn::InfoColumn(QWidget* parent) : QWidget(parent) {}
@@ -50,5 +48,5 @@ void InfoColumn::Show(const std::optional<KeyFrame>& pose, float scale) {
 
 void InfoColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintInfoColumn(painter, rect(), scale_, pose_);
+    PaintInfoColumn(Surface(painter), rect(), scale_, pose_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/keyframe.h"
+#include "stage/drawing.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class InfoColumn : public QWidget {
 public:
     explicit InfoColumn(QWidget* parent = nullptr);
     void Show(const std::optional<KeyFrame>& pose, float scale);
+    const std::optional<KeyFrame>& Pose() const { return pose_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,5 +24,5 @@ private:
 };
 
 // Paints the column into a rectangle: "STAGE" and the scale, then a label and value a row.
-void PaintInfoColumn(QPainter& painter, const QRect& rect, float scale,
+void PaintInfoColumn(Surface surface, const QRect& rect, float scale,
                      const std::optional<KeyFrame>& pose);

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kBlack = 0x000000;
 constexpr int kGridStep = 24;
 constexpr int kIconSize = 64;
+// A banded line: a wide yellow stroke with a thin black core.
+constexpr std::pair<int32_t, int> kBanded[] = {{kYellow, 3}, {kBlack, 1}};
 
 QPoint Rotated(QPoint point, double angle, QPoint centre) {
     IntPoint p{point.x(), point.y()};
@@ -45,40 +48,36 @@ int SetToLogical(double setValue, float scale) {
     return TruncTo<int>(TruncTo<int>(200 * setValue + 2000) * double{scale});
 }
 
-void StagePainter::Paint(QPainter& painter, const QRect& visible, const QSize& totalSize) {
-    painter_ = &painter;
-    SetDrawingSurface(&painter);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawFloor(visible, totalSize);
+void StagePainter::Paint(Surface surface, const QRect& visible, const QSize& totalSize) const {
+    surface.Painter().setRenderHint(QPainter::Antialiasing, false);
+    DrawFloor(surface, visible, totalSize);
     if (Element* scene = doc_.SceneAt(doc_.CurrentFrame)) {
         if (const Set* set = scene->GetSet())
             for (const Panel& panel : set->Panels)
-                DrawPanel(panel);
+                DrawPanel(surface, panel);
         for (int i = 0; i < scene->ChildCount(); ++i)
-            if (scene->GetChild(i)->Kind() == ElementKind::Actor)
-                DrawActor(*scene->GetChild(i));
+            if (const Element& child = *scene->GetChild(i); child.Kind() == ElementKind::Actor)
+                DrawActor(surface, child);
         if (plan_.CameraPathColor != -1)
             if (const Element* camera = doc_.CameraOf(scene))
-                DrawCameraPath(*camera);
+                DrawCameraPath(surface, *camera);
     }
-    DrawCamera(doc_.Camera.Key);
-    SetDrawingSurface(nullptr);
-    painter_ = nullptr;
+    DrawCamera(surface, doc_.Camera.Key);
 }
 
-void StagePainter::DrawFloor(const QRect& visible, const QSize& totalSize) {
+void StagePainter::DrawFloor(Surface surface, const QRect& visible, const QSize& totalSize) const {
     const QRect floor = QRect(QPoint(0, 0), totalSize).intersected(visible);
-    FillRectPlain(kFloor, floor);
+    FillRectPlain(surface, kFloor, floor);
     // The grid keeps its 24-unit step at every scale.
     const int first = (floor.left() / kGridStep) * kGridStep;
     for (int x = std::max(kGridStep, first); x <= floor.right() + kGridStep; x += kGridStep)
-        DrawLine(kGridLines, {x, floor.top()}, {x, floor.bottom()}, 1);
+        DrawLine(surface, kGridLines, {x, floor.top()}, {x, floor.bottom()}, 1);
     const int top = (floor.top() / kGridStep) * kGridStep;
     for (int y = std::max(kGridStep, top); y <= floor.bottom() + kGridStep; y += kGridStep)
-        DrawLine(kGridLines, {floor.left(), y}, {floor.right(), y}, 1);
+        DrawLine(surface, kGridLines, {floor.left(), y}, {floor.right(), y}, 1);
 }
 
-void StagePainter::DrawPanel(const Panel& panel) {
+void StagePainter::DrawPanel(Surface surface, const Panel& panel) const {
     const float s = plan_.Scale;
     auto corner = [&](int i) {
         return QPoint(SetToLogical(panel.X[i], s), SetToLogical(panel.Z[i], s));
@@ -89,16 +88,16 @@ void StagePainter::DrawPanel(const Panel& panel) {
     const int32_t outline = panel.Selected ? kYellow : kWhite;
     for (const auto& [colour, width] : {std::pair{outline, 3}, std::pair{kBlack, 1}})
         for (int i = 0; i < edges; ++i)
-            DrawLine(colour, corner(i), corner((i + 1) % 4), width);
+            DrawLine(surface, colour, corner(i), corner((i + 1) % 4), width);
     const QPoint middle(SetToLogical((panel.X[0] + panel.X[2]) / 2.0, s),
                         SetToLogical((panel.Z[0] + panel.Z[2]) / 2.0, s));
     const QRect handle(middle - QPoint(4, 4), middle + QPoint(4, 4));
-    DrawEllipseOutline(outline, handle, 1);
-    DrawEllipseOutline(outline, handle, 3);
-    DrawEllipseOutline(kBlack, handle, 1);
+    DrawEllipseOutline(surface, outline, handle, 1);
+    DrawEllipseOutline(surface, outline, handle, 3);
+    DrawEllipseOutline(surface, kBlack, handle, 1);
 }
 
-void StagePainter::DrawActor(const Element& actor) {
+void StagePainter::DrawActor(Surface surface, const Element& actor) const {
     const KeyFrame& s = actor.State;
     if (s.Hidden == -1)
         return;
@@ -112,24 +111,24 @@ void StagePainter::DrawActor(const Element& actor) {
         const int hh = TruncTo<int>(actor.Aspect * double{static_cast<float>(h)});
         const QRect rect(QPoint(c.x() - h, c.y() - hh), QPoint(c.x() + h, c.y() + hh));
         if (actor.Picture)
-            static_cast<const CPicture&>(*actor.Picture).Draw(*painter_, rect);
-        DrawRectOutline(colour, rect, 1);
+            static_cast<const CPicture&>(*actor.Picture).Draw(surface.Painter(), rect);
+        DrawRectOutline(surface, colour, rect, 1);
         return;
     }
     const double pan = s[Pan];
     DrawPolyline(
-        colour, 1,
+        surface, colour, 1,
         Rotated(
             {{c.x() - h, c.y()}, {c.x(), c.y() - h / 3}, {c.x() + h, c.y()}, {c.x() - h, c.y()}},
             pan, c));
-    DrawLine(colour, c, Rotated({c.x(), c.y() + h}, pan, c), 1);
+    DrawLine(surface, colour, c, Rotated({c.x(), c.y() + h}, pan, c), 1);
     DrawPolygon(
-        colour, colour,
+        surface, colour, colour,
         Rotated({{c.x() - 3, c.y() + h - 5}, {c.x(), c.y() + h}, {c.x() + 3, c.y() + h - 5}}, pan,
                 c));
 }
 
-void StagePainter::DrawCameraPath(const Element& camera) {
+void StagePainter::DrawCameraPath(Surface surface, const Element& camera) const {
     const int n = camera.KeyCount();
     if (n < 2)
         return;
@@ -147,54 +146,55 @@ void StagePainter::DrawCameraPath(const Element& camera) {
                                s),
                 StageToLogical(EvaluateChannel(n, keys.data(), NorthSouth, frame, camera.SpeedUp()),
                                s));
-            DrawLine(plan_.CameraPathColor, previous, point, 1);
+            DrawLine(surface, plan_.CameraPathColor, previous, point, 1);
             previous = point;
         }
     }
 }
 
-void StagePainter::DrawCamera(const KeyFrame& pose) {
+void StagePainter::DrawCamera(Surface surface, const KeyFrame& pose) const {
     const float scale = plan_.Scale;
     const QPoint c(StageToLogical(pose[EastWest], scale), StageToLogical(pose[NorthSouth], scale));
     if (doc_.RostrumMode) {
-        DrawRostrumCamera(c, pose);
+        DrawRostrumCamera(surface, c, pose);
         return;
     }
     const int n = kIconSize, h = n / 2, s = n / 6, t = 2 * s;
     const double pan = pose[Pan];
     const double halfZoom = pose[Width] / 2.0;
     const QPoint sightFrom(c.x(), c.y() - t + 3), sightTo(c.x(), -2000);
-    DrawLine(kYellow, Rotated(sightFrom, pan, c), Rotated(sightTo, pan, c), 1);
+    DrawLine(surface, kYellow, Rotated(sightFrom, pan, c), Rotated(sightTo, pan, c), 1);
     DrawPolygon(
-        kYellow, kYellow,
+        surface, kYellow, kYellow,
         Rotated({{c.x() - 3, c.y() - n}, {c.x(), c.y() - n - 5}, {c.x() + 3, c.y() - n}}, pan, c));
     for (const double edge : {pan - halfZoom, pan + halfZoom}) {
-        DrawLine(kYellow, Rotated(sightFrom, edge, c), Rotated(sightTo, edge, c), 1);
+        DrawLine(surface, kYellow, Rotated(sightFrom, edge, c), Rotated(sightTo, edge, c), 1);
         const int tip = 4 * h / 3;
         DrawPolygon(
-            kYellow, kYellow,
+            surface, kYellow, kYellow,
             Rotated({{c.x() - 3, c.y() - tip}, {c.x(), c.y() - tip - 5}, {c.x() + 3, c.y() - tip}},
                     edge, c));
     }
     const double lever = pan + pose[Tilt];
-    DrawLine(kYellow, c, Rotated({c.x(), c.y() + 3 * n / 4}, lever, c), 1);
+    DrawLine(surface, kYellow, c, Rotated({c.x(), c.y() + 3 * n / 4}, lever, c), 1);
     const QPoint knob = Rotated({c.x(), c.y() + 3 * n / 4 + 3}, lever, c);
-    DrawEllipseOutline(kYellow, QRect(knob - QPoint(3, 3), knob + QPoint(4, 4)), 1);
+    DrawEllipseOutline(surface, kYellow, QRect(knob - QPoint(3, 3), knob + QPoint(4, 4)), 1);
     // Height: in centimetres the line is drawn half as long.
     const int u =
         doc_.StageUnits == 1 ? TruncTo<int>(pose[UpDown] / 2.0) : TruncTo<int>(pose[UpDown]);
-    DrawLine(kYellow, c, {c.x(), c.y() + u}, 1);
-    DrawRectOutline(kYellow, QRect(QPoint(c.x() - 5, c.y() + u), QPoint(c.x() + 6, c.y() + u + 12)),
-                    1);
-    SelectFont(ProgramFont(ProgramFace::SmallFonts, 10));
-    DrawTextAt(kYellow, QString::number(doc_.CurrentCamera + 1), {c.x() - 3, c.y() + u + 1});
-    DrawArrowHead(kYellow, c.x(), c.y() + h - 5, 2, 0);
-    DrawArrowHead(kYellow, c.x(), c.y() + h + 3, 2, 180);
+    DrawLine(surface, kYellow, c, {c.x(), c.y() + u}, 1);
+    DrawRectOutline(surface, kYellow,
+                    QRect(QPoint(c.x() - 5, c.y() + u), QPoint(c.x() + 6, c.y() + u + 12)), 1);
+    SelectFont(surface, ProgramFont(ProgramFace::SmallFonts, 10));
+    DrawTextAt(surface, kYellow, QString::number(doc_.CurrentCamera + 1),
+               {c.x() - 3, c.y() + u + 1});
+    DrawArrowHead(surface, kYellow, c.x(), c.y() + h - 5, 2, 0);
+    DrawArrowHead(surface, kYellow, c.x(), c.y() + h + 3, 2, 180);
     DrawPolygon(
-        kYellow, kYellow,
+        surface, kYellow, kYellow,
         Rotated({{c.x(), c.y() + 3}, {c.x() - s, c.y() - t + 3}, {c.x() + s, c.y() - t + 3}}, pan,
                 c));
-    DrawPolygon(kYellow, kYellow,
+    DrawPolygon(surface, kYellow, kYellow,
                 Rotated({{c.x() - s, c.y()},
                          {c.x() + s, c.y()},
                          {c.x() + s, c.y() + t},
@@ -202,7 +202,7 @@ void StagePainter::DrawCamera(const KeyFrame& pose) {
                         pan, c));
 }
 
-void StagePainter::DrawRostrumCamera(QPoint c, const KeyFrame& pose) {
+void StagePainter::DrawRostrumCamera(Surface surface, QPoint c, const KeyFrame& pose) const {
     const double scale = plan_.Scale;
     const auto f = static_cast<int16_t>(
         TruncTo<int>(std::tan(pose[Width] / 2.0 * kDegreesToRadians) * pose[UpDown] * scale));
@@ -215,9 +215,12 @@ void StagePainter::DrawRostrumCamera(QPoint c, const KeyFrame& pose) {
                                                {c.x() - w, c.y() - g}},
                                               pose[Pan], c);
     const int k = w / 8 >= 5 ? w / 8 : 4;
-    for (const auto& [colour, width] : {std::pair{kYellow, 3}, std::pair{kBlack, 1}}) {
-        DrawPolyline(colour, width, frame);
-        DrawLine(colour, {c.x(), c.y() - k}, {c.x(), c.y() + k}, width);
-        DrawLine(colour, {c.x() - k, c.y()}, {c.x() + k, c.y()}, width);
-    }
+    // Each line is finished, yellow and then its black core, before the next one starts, so
+    // the horizontal bar of the cross lies over the vertical one.
+    for (const auto& [colour, width] : kBanded)
+        DrawPolyline(surface, colour, width, frame);
+    for (const auto& [from, to] : {std::pair{QPoint(c.x(), c.y() - k), QPoint(c.x(), c.y() + k)},
+                                   std::pair{QPoint(c.x() - k, c.y()), QPoint(c.x() + k, c.y())}})
+        for (const auto& [colour, width] : kBanded)
+            DrawLine(surface, colour, from, to, width);
 }

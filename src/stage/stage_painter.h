@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/keyframe.h"
+#include "stage/drawing.h"
 
 #include <QPoint>
 #include <QRect>
@@ -9,7 +10,6 @@
 
 class CDoc;
 class Element;
-class QPainter;
 struct Panel;
 
 // What the stage plan is drawn with: its zoom and the flags of the Stage menu.
@@ -25,21 +25,21 @@ int SetToLogical(double setValue, float scale);
 
 // Draws the stage plan of the scene at the current frame, seen from above, in logical
 // coordinates (pixels at the plan's scale): the floor and its grid, the set's panels, the
-// actors, the camera's path and the stage camera. `visible` is the part to draw.
+// actors, the camera's path and the stage camera. It only reads the show. `visible` is the
+// part to draw.
 class StagePainter {
 public:
     StagePainter(const CDoc& doc, const StagePlan& plan) : doc_(doc), plan_(plan) {}
-    void Paint(QPainter& painter, const QRect& visible, const QSize& totalSize);
+    void Paint(Surface surface, const QRect& visible, const QSize& totalSize) const;
 
 private:
-    void DrawFloor(const QRect& visible, const QSize& totalSize);
-    void DrawPanel(const Panel& panel);
-    void DrawActor(const Element& actor);
-    void DrawCameraPath(const Element& camera);
-    void DrawCamera(const KeyFrame& pose);
-    void DrawRostrumCamera(QPoint centre, const KeyFrame& pose);
+    void DrawFloor(Surface surface, const QRect& visible, const QSize& totalSize) const;
+    void DrawPanel(Surface surface, const Panel& panel) const;
+    void DrawActor(Surface surface, const Element& actor) const;
+    void DrawCameraPath(Surface surface, const Element& camera) const;
+    void DrawCamera(Surface surface, const KeyFrame& pose) const;
+    void DrawRostrumCamera(Surface surface, QPoint centre, const KeyFrame& pose) const;
 
     const CDoc& doc_;
     StagePlan plan_;
-    QPainter* painter_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "stage/drawing.h"
 #include "stage/info_column.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -24,6 +25,35 @@ float EnlargedScale(float scale) {
 
 float ShrunkScale(float scale) {
     return std::max(0.25f, scale - (scale <= 1.0f ? 0.25f : 0.5f));
+}
+
+bool NudgeCamera(KeyFrame& pose, int key, bool keypad) {
+    switch (key) {
+    case Qt::Key_Left:
+        pose[EastWest] -= 1;
+        return true;
+    case Qt::Key_Right:
+        pose[EastWest] += 1;
+        return true;
+    case Qt::Key_Up:
+        pose[NorthSouth] -= 1;
+        return true;
+    case Qt::Key_Down:
+        pose[NorthSouth] += 1;
+        return true;
+    case Qt::Key_Plus:
+        if (!keypad)
+            return false;
+        pose[Width] = std::min(180.0f, pose[Width] + 1);
+        return true;
+    case Qt::Key_Minus:
+        if (!keypad)
+            return false;
+        pose[Width] = std::max(0.0f, pose[Width] - 1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 CStage::CStage(CDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
@@ -99,7 +129,14 @@ void CStage::keyPressEvent(QKeyEvent* event) {
         EndStartup();
         return;
     }
-    QAbstractScrollArea::keyPressEvent(event);
+    // The arrows move the camera here; they do not scroll the view.
+    const bool nudged =
+        NudgeCamera(doc_.Camera.Key, event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+    if (nudged)
+        Refresh();
+    else
+        QAbstractScrollArea::keyPressEvent(event);
+    ShowCameraInfo();
 }
 
 void CStage::mousePressEvent(QMouseEvent* event) {
@@ -111,38 +148,25 @@ void CStage::mousePressEvent(QMouseEvent* event) {
 }
 
 void CStage::CenterCamera(bool refresh) {
+    const KeyFrame& camera = doc_.Camera.Key;
     const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);
-    double eastWest, northSouth;
-    if (middle.x() >= 100) {
-        eastWest = (middle.x() + ScrollPosition().x()) / double{plan_.Scale};
-        northSouth = (middle.y() + ScrollPosition().y()) / double{plan_.Scale};
-    } else {
-        ProfileStore& profile = doc_.Profile();
-        eastWest = profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, 600);
-        northSouth = profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, 400);
-    }
-    KeyFrame& key = doc_.Camera.Key;
-    key[UpDown] = doc_.StageUnits == 1 ? 150.0f : 60.0f;
-    key[Pan] = 0;
-    key[Tilt] = 0;
-    key[Width] = 25;
-    key[EastWest] = static_cast<float>(static_cast<int>(eastWest));
-    key[NorthSouth] = static_cast<float>(static_cast<int>(northSouth));
-    if (doc_.RostrumMode) {
-        key[UpDown] = 200;
-        key[Tilt] = -90;
-        const Element* camera = doc_.CameraOf(doc_.FindSceneAt(doc_.CurrentFrame));
-        if (const Element* child = camera ? camera->GetChild(0) : nullptr) {
-            key[EastWest] = child->State[EastWest];
-            key[NorthSouth] = child->State[NorthSouth];
-        }
-    }
+    // The scroll bars keep the view inside the stage.
+    horizontalScrollBar()->setValue(StageToLogical(camera[EastWest], plan_.Scale) - middle.x());
+    verticalScrollBar()->setValue(StageToLogical(camera[NorthSouth], plan_.Scale) - middle.y());
     if (refresh)
         Refresh();
 }
 
 void CStage::Refresh() {
     doc_.RedrawViews();
+}
+
+void CStage::FrameChanged(int32_t) {
+    // A new frame brings the camera's pose at that frame; the column waits for the start-up
+    // picture to go.
+    if (!firstPaint_ && !showingStartup_)
+        ShowCameraInfo();
+    viewport()->update();
 }
 
 void CStage::RedrawViews() {
@@ -183,15 +207,15 @@ void CStage::paintEvent(QPaintEvent*) {
         QPainter painter(&buffer_);
         const QPoint scroll = ScrollPosition();
         painter.translate(-scroll);
+        const Surface surface(painter);
         StagePainter(doc_, plan_)
-            .Paint(painter, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
+            .Paint(surface, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
         if (showingStartup_) {
             static const QImage startup(":/startup.png");
-            SetDrawingSurface(&painter);
-            DrawBitmap(scroll + QPoint((size.width() - startup.width()) / 2,
+            DrawBitmap(surface,
+                       scroll + QPoint((size.width() - startup.width()) / 2,
                                        (size.height() - startup.height()) / 2),
                        startup);
-            SetDrawingSurface(nullptr);
         }
     }
     QPainter(viewport()).drawImage(0, 0, buffer_);

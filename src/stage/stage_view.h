@@ -12,6 +12,9 @@ class InfoColumn;
 // Zoom steps of "Enlarge Stage Area" and "Shrink Stage Area".
 float EnlargedScale(float scale);
 float ShrunkScale(float scale);
+// The stage's keys that nudge the camera: the arrows move it a stage unit, keypad + and - widen
+// and narrow its view a degree (0 to 180). False for any other key.
+bool NudgeCamera(KeyFrame& pose, int key, bool keypad);
 
 // The stage: the plan of the scene at the current frame, seen from above, scrolled over a
 // square of 4000 logical units (scale x 4000 once zoomed). It paints into a back buffer the
@@ -25,7 +28,7 @@ public:
     float Scale() const { return plan_.Scale; }
     void Enlarge();
     void Shrink();
-    // Puts the stage camera in the middle of what the view shows, looking ahead (or down).
+    // Scrolls the view so that the stage camera is in its middle.
     void CenterCamera(bool refresh);
     // Repaints the stage and has the monitor render again.
     void Refresh();
@@ -38,6 +41,7 @@ public:
     void EndStartup();
 
     // DocObserver
+    void FrameChanged(int32_t frame) override;
     void RedrawViews() override;
 
 protected:

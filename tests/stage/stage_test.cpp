@@ -19,7 +19,7 @@ protected:
     QImage Plan(const StagePlan& plan, QSize size = {600, 400}) {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
-        StagePainter(doc, plan).Paint(painter, QRect(QPoint(0, 0), size), {4000, 4000});
+        StagePainter(doc, plan).Paint(Surface(painter), QRect(QPoint(0, 0), size), {4000, 4000});
         return image;
     }
 };
@@ -112,22 +112,36 @@ TEST_F(StageTest, CameraPathAndRostrumFrame) {
     EXPECT_EQ(down.pixelColor(300 - 57, 200), QColor(0, 0, 0)) << "frame core";
     EXPECT_EQ(down.pixelColor(300 - 58, 200), kYellow) << "frame edge";
     EXPECT_EQ(down.pixelColor(300, 200 - 42), QColor(0, 0, 0));
+    // The cross: the vertical line is finished before the horizontal one, whose yellow band
+    // then covers the vertical core just above and below the middle.
     EXPECT_EQ(down.pixelColor(300, 200), QColor(0, 0, 0)) << "the cross";
+    EXPECT_EQ(down.pixelColor(300, 195), QColor(0, 0, 0)) << "the vertical core";
+    EXPECT_EQ(down.pixelColor(300, 199), kYellow) << "the horizontal band over it";
+    EXPECT_EQ(down.pixelColor(300, 201), kYellow);
+    EXPECT_EQ(down.pixelColor(296, 200), QColor(0, 0, 0)) << "the horizontal core";
 }
 
-TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
+TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndScrollsToTheCamera) {
     CStage stage(doc);
     stage.resize(600, 400);
     stage.show();
     const QSize client = stage.viewport()->size();
     EXPECT_EQ(doc.StageView.ClientWidth, client.width());
     EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
+    // The camera stays where the show has it; the view comes to it.
+    doc.Camera.Key[EastWest] = 2000;
+    doc.Camera.Key[NorthSouth] = 2300;
+    const KeyFrame pose = doc.Camera.Key;
     stage.CenterCamera(false);
-    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
-    EXPECT_EQ(doc.Camera.Key[UpDown], 60.0f);
-    stage.grab();
-    stage.EndStartup();
-    EXPECT_EQ(doc.Camera.Key[Width], 25.0f);
+    EXPECT_EQ(doc.StageView.CenterEastWest, 2000);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, 2300);
+    EXPECT_TRUE(std::equal(pose.Channels, pose.Channels + kChannelCount, doc.Camera.Key.Channels));
+    // Near the stage's corner the view stops at its edge.
+    doc.Camera.Key[EastWest] = 100;
+    doc.Camera.Key[NorthSouth] = 50;
+    stage.CenterCamera(false);
+    EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, client.height() / 2);
     stage.Enlarge();
     EXPECT_EQ(stage.Scale(), 1.5f);
     EXPECT_EQ(profile.Get(Settings::StageScale), 1500);
@@ -136,22 +150,73 @@ TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndCentresTheCamera) {
     EXPECT_EQ(stage.BackBuffer().pixelColor(5, 5), kFloor);
 }
 
+TEST_F(StageTest, KeysNudgeTheCamera) {
+    struct Case {
+        int key;
+        bool keypad;
+        int channel;
+        float from, to;
+        bool taken;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, false, EastWest, 300, 299, true},
+        {Qt::Key_Right, false, EastWest, 300, 301, true},
+        {Qt::Key_Up, false, NorthSouth, 300, 299, true},
+        {Qt::Key_Down, false, NorthSouth, 300, 301, true},
+        {Qt::Key_Plus, true, Width, 179.5f, 180, true},
+        {Qt::Key_Plus, true, Width, 180, 180, true},
+        {Qt::Key_Minus, true, Width, 0.5f, 0, true},
+        {Qt::Key_Minus, true, Width, 30, 29, true},
+        {Qt::Key_Plus, false, Width, 30, 30, false},
+        {Qt::Key_A, false, Width, 30, 30, false},
+    };
+    for (const Case& c : cases) {
+        KeyFrame pose;
+        pose[c.channel] = c.from;
+        EXPECT_EQ(NudgeCamera(pose, c.key, c.keypad), c.taken) << c.key;
+        EXPECT_EQ(pose[c.channel], c.to) << c.key << " from " << c.from;
+    }
+}
+
+TEST_F(StageTest, TheInfoColumnFollowsKeysAndFrames) {
+    Element& camera = *doc.Scene(0)->GetChild(0);
+    KeyFrame key = camera.Keys()[0];
+    key[EastWest] = 1900;
+    key[Pan] = 20;
+    camera.SetKey(0, key);
+    doc.GoToFrame(0, false);
+    CStage stage(doc);
+    InfoColumn column;
+    stage.SetInfoColumn(&column);
+    stage.resize(600, 400);
+    stage.show();
+    stage.grab();
+    stage.EndStartup();
+    ASSERT_TRUE(column.Pose());
+    EXPECT_EQ((*column.Pose())[Pan], 20.0f);
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&stage, &right);
+    EXPECT_EQ((*column.Pose())[EastWest], 1901.0f) << "the column shows the nudged camera";
+    doc.GoToFrame(0, false);
+    EXPECT_EQ((*column.Pose())[EastWest], 1900.0f) << "a frame change brings the camera's pose";
+}
+
 TEST_F(StageTest, RubberBandsInvertAndRestore) {
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
     const QImage before = image;
     QPainter painter(&image);
-    SetDrawingSurface(&painter);
+    const Surface surface(painter);
     for (int pass = 0; pass < 2; ++pass) {
-        XorRect(QRect(5, 5, 20, 10), 1);
-        XorLine({0, 30}, {59, 30}, 2);
-        XorEllipse(QRect(30, 5, 20, 20), 1);
-        XorPolyline({{2, 38}, {20, 20}, {40, 38}}, 1);
+        XorRect(surface, QRect(5, 5, 20, 10), 1);
+        XorLine(surface, {0, 30}, {59, 30}, 2);
+        XorEllipse(surface, QRect(30, 5, 20, 20), 1);
+        XorPolyline(surface, {{2, 38}, {20, 20}, {40, 38}}, 1);
         if (pass == 0) {
             EXPECT_EQ(image.pixelColor(5, 5), QColor(245, 55, 225)) << "inverted once";
         }
     }
-    SetDrawingSurface(nullptr);
     painter.end();
     EXPECT_EQ(image, before) << "drawn twice, the picture is back";
 }
@@ -159,40 +224,61 @@ TEST_F(StageTest, RubberBandsInvertAndRestore) {
 TEST_F(StageTest, TextFitsWithASuffix) {
     QImage image(10, 10, QImage::Format_RGB32);
     QPainter painter(&image);
-    SetDrawingSurface(&painter);
-    SelectFont(ProgramFont(ProgramFace::MsSansSerif, 8));
+    const Surface surface(painter);
+    SelectFont(surface, ProgramFont(ProgramFace::MsSansSerif, 8));
     const QString text = "A rather long label";
-    EXPECT_EQ(FitText(text, 10000, "..."), text);
-    const QString fitted = FitText(text, TextWidth("A rather") + TextWidth("..."), "...");
+    EXPECT_EQ(FitText(surface, text, 10000, "..."), text);
+    const QString fitted =
+        FitText(surface, text, TextWidth(surface, "A rather") + TextWidth(surface, "..."), "...");
     EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();
-    EXPECT_LE(TextWidth(fitted), TextWidth("A rather") + TextWidth("..."));
-    EXPECT_EQ(FitText(text, 1, "..."), "...") << "the suffix alone when nothing fits";
-    SetDrawingSurface(nullptr);
+    EXPECT_LE(TextWidth(surface, fitted),
+              TextWidth(surface, "A rather") + TextWidth(surface, "..."));
+    EXPECT_EQ(FitText(surface, text, 1, "..."), "...") << "the suffix alone when nothing fits";
 }
 
-TEST_F(StageTest, InfoColumnShowsScaleAndPose) {
-    QImage image(26, 140, QImage::Format_RGB32);
+TEST_F(StageTest, InfoColumnShowsEveryRowInFull) {
+    // The size the main window gives the column: 32 pixels less 3 each side, 143 less 6.
+    QImage image(26, 137, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        PaintInfoColumn(painter, image.rect(), 1.5f, std::nullopt);
+        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, std::nullopt);
     }
     EXPECT_EQ(image, [] {
-        QImage plain(26, 140, QImage::Format_RGB32);
+        QImage plain(26, 137, QImage::Format_RGB32);
         plain.fill(kFloor);
         return plain;
     }()) << "no pose: only the background";
+    KeyFrame pose = doc.Camera.Key;
+    pose[EastWest] = -2000;
+    pose[NorthSouth] = 2000;
     {
         QPainter painter(&image);
-        PaintInfoColumn(painter, image.rect(), 1.5f, doc.Camera.Key);
+        PaintInfoColumn(Surface(painter), image.rect(), 1.5f, pose);
     }
-    int dark = 0;
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 26; ++x)
-            dark += image.pixelColor(x, y).value() < 100;
-    EXPECT_GT(dark, 100) << "labels and values written";
+    auto inked = [&](int x, int y) { return image.pixelColor(x, y).value() < 100; };
+    // Text cut at an edge leaves ink on that edge.
+    for (int y = 0; y < image.height(); ++y) {
+        EXPECT_FALSE(inked(0, y)) << "left edge, row " << y;
+        EXPECT_FALSE(inked(image.width() - 1, y)) << "right edge, row " << y;
+    }
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_FALSE(inked(x, image.height() - 1)) << "bottom edge, column " << x;
+    // "STAGE" over the scale, then six rows of a label over its value, each row apart.
+    int bands = 0;
+    bool previous = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x)
+            any = any || inked(x, y);
+        bands += any && !previous;
+        previous = any;
+    }
+    EXPECT_EQ(bands, 7);
 }
 
-TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
+TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsInTheMiddle) {
+    doc.Camera.Key[EastWest] = 2000;
+    doc.Camera.Key[NorthSouth] = 2300;
     CStage stage(doc);
     InfoColumn column;
     stage.SetInfoColumn(&column);
@@ -209,5 +295,22 @@ TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsCentred) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(&stage, &key);
     EXPECT_FALSE(stage.ShowingStartup());
-    EXPECT_EQ(doc.Camera.Key[EastWest], static_cast<float>(client.width() / 2));
+    EXPECT_EQ(doc.StageView.CenterEastWest, 2000);
+    EXPECT_EQ(doc.StageView.CenterNorthSouth, 2300);
+    ASSERT_TRUE(column.Pose());
+    EXPECT_EQ((*column.Pose())[EastWest], 2000.0f);
+}
+
+TEST_F(StageTest, EachSurfaceKeepsItsOwnFont) {
+    QImage small(10, 10, QImage::Format_RGB32), large(10, 10, QImage::Format_RGB32);
+    QPainter smallPainter(&small), largePainter(&large);
+    const Surface a(smallPainter), b(largePainter);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(8);
+    SelectFont(a, font);
+    const int width = TextWidth(a, "Camera 1");
+    font.setPixelSize(20);
+    SelectFont(b, font);
+    EXPECT_EQ(TextWidth(a, "Camera 1"), width) << "a font chosen for another surface";
+    EXPECT_GT(TextWidth(b, "Camera 1"), width);
 }
