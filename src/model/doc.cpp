@@ -1,7 +1,6 @@
 #include "model/doc.h"
 
 #include "model/doc_observer.h"
-#include "model/media_hooks.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "platform/profile_store.h"
@@ -46,13 +45,7 @@ std::string ShowTitle(const std::string& path) {
     return title;
 }
 
-namespace {
-// Until the picture, sound and script parts are attached, a document works without them.
-MediaHooks noMedia;
-} // namespace
-
-CDoc::CDoc(ProfileStore& profile, Prompter& prompter)
-    : profile_(profile), prompter_(prompter), media_(&noMedia) {
+CDoc::CDoc(ProfileStore& profile, Prompter& prompter) : profile_(profile), prompter_(prompter) {
     root_.SetLabel("Root");
     root_.StartFrame = 0;
     root_.EndFrame = 0x7FFFFFFF;
@@ -81,10 +74,6 @@ void CDoc::ReadSettings() {
     if (FrameRate < 1)
         FrameRate = Settings::FrameRate.defaultValue;
     TimelineScale = std::clamp(profile_.Get(Settings::TimelineScale(FrameRate)), 15, 960);
-}
-
-void CDoc::SetMediaHooks(MediaHooks* media) {
-    media_ = media ? media : &noMedia;
 }
 
 void CDoc::AddObserver(DocObserver* observer) {
@@ -229,7 +218,7 @@ void CDoc::ResetShow(bool makeScene) {
             root_.RemoveChild(0);
         NewScene(300);
     }
-    media_->DeleteTextures();
+    pictures_->DeleteTextures();
     Modified = false;
 }
 

@@ -1,6 +1,5 @@
 #include "model/doc.h"
 
-#include "model/media_hooks.h"
 #include "model/show_files.h"
 #include "model/text.h"
 #include "platform/profile_store.h"
@@ -121,13 +120,13 @@ void CDoc::LoadElementFile(Element& element) {
     element.SetFilePath(path);
     switch (element.Kind()) {
     case ElementKind::Actor:
-        media_->LoadActorPicture(element, false);
+        pictures_->LoadActorPicture(element, false);
         break;
     case ElementKind::Scene:
         OpenSet(path, &element, false, false);
         break;
     case ElementKind::Script:
-        media_->LoadScript(path);
+        scripts_->LoadScript(path);
         break;
     default:
         break;
@@ -147,7 +146,7 @@ void CDoc::ResolveShowFiles(LoadedShow& show) {
         if (inlineSet)
             for (Panel& panel : element->GetSet()->Panels)
                 if (panel.PicturePath.size() > 4)
-                    media_->LoadPanelPicture(panel);
+                    pictures_->LoadPanelPicture(panel);
         for (int i = element->ChildCount() - 1; i >= 0; --i)
             pending.push_back(element->GetChild(i));
     }

@@ -77,7 +77,7 @@ TEST_F(MovieTest, AlphaInterleaveMergesEachColourFrameWithItsMatte) {
 }
 
 TEST_F(MovieTest, MovieActorsReserveASlotPerFrameAndReadEachWhenFirstShown) {
-    doc.SetMediaHooks(&loader);
+    loader.AttachToDocument();
     doc.ResetShow(true);
     const std::string path = MakeMovie("walk.avi", 320, 240, 50);
     auto owned = MakeElement(ElementKind::Actor, 0, 300, "walk");
