@@ -73,6 +73,46 @@ bool HasAlpha(int format) {
     return descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
 }
 
+// A frame keeps its own depth where a picture has one like it (8-bit palette, 16-bit 5-5-5);
+// frames with alpha come at 32 bits, all others at 24.
+int PictureBitsFor(int format) {
+    switch (format) {
+    case AV_PIX_FMT_PAL8:
+        return 8;
+    case AV_PIX_FMT_RGB555LE:
+        return 16;
+    default:
+        return HasAlpha(format) ? 32 : 24;
+    }
+}
+
+AVPixelFormat PictureFormatOf(int bits) {
+    switch (bits) {
+    case 16:
+        return AV_PIX_FMT_RGB555LE;
+    case 32:
+        return AV_PIX_FMT_BGRA;
+    default:
+        return AV_PIX_FMT_BGR24;
+    }
+}
+
+// Palette indices are copied as they are, rows turned bottom up, with the frame's palette.
+void CopyPaletted(const AVFrame& frame, CPicture& into) {
+    const int h = frame.height;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(into.Row(h - 1 - y),
+                    frame.data[0] + static_cast<ptrdiff_t>(y) * frame.linesize[0],
+                    static_cast<size_t>(frame.width));
+    const auto* colours = reinterpret_cast<const uint32_t*>(frame.data[1]);
+    std::vector<uint8_t>& palette = into.Palette();
+    for (size_t i = 0; i < 256; ++i) {
+        palette[i * 4] = static_cast<uint8_t>(colours[i] & 0xFF);
+        palette[i * 4 + 1] = static_cast<uint8_t>((colours[i] >> 8) & 0xFF);
+        palette[i * 4 + 2] = static_cast<uint8_t>((colours[i] >> 16) & 0xFF);
+    }
+}
+
 } // namespace
 
 int CMovieReader::Open(const std::string& path, CPicture* target) {
@@ -238,12 +278,15 @@ bool CMovieReader::CopyInto(CPicture& into) {
     const int w = decoded_->width, h = decoded_->height;
     if (w > CPicture::kMaxReadSide || h > CPicture::kMaxReadSide)
         return false;
-    const bool alpha = HasAlpha(decoded_->format);
-    if (!into.Create(w, h, alpha ? 32 : 24))
+    const int bits = PictureBitsFor(decoded_->format);
+    if (!into.Create(w, h, bits))
         return false;
+    if (bits == 8) {
+        CopyPaletted(*decoded_, into);
+        return true;
+    }
     scaler_ = sws_getCachedContext(scaler_, w, h, static_cast<AVPixelFormat>(decoded_->format), w,
-                                   h, alpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT,
-                                   nullptr, nullptr, nullptr);
+                                   h, PictureFormatOf(bits), SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler_)
         return false;
     // The picture's rows run bottom up: start at its top row and step backwards.

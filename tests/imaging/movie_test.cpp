@@ -150,42 +150,47 @@ TEST_F(MovieTest, FramesComeBottomUpAtTwentyFourBits) {
 
 // Every frame, read in order and then jumping about, is the frame ffmpeg decodes at that
 // place: through B-frames stored ahead of the frames shown before them, to the last frames the
-// decoder only gives up when drained, and with the alpha of movies that have it.
+// decoder only gives up when drained, at the frames' own depth, alpha kept.
 TEST_F(MovieTest, FramesMatchFfmpegsOwnDecode) {
+    // The mean difference allowed from ffmpeg's decode: none where both take the same pixels,
+    // a little where the two convert colours differently.
     struct Coding {
         const char* name;
         std::vector<std::string> options;
-        bool alpha;
+        int bits;
+        double difference;
     };
     std::vector<Coding> codings = {
-        {"mpeg4", {"-c:v", "mpeg4", "-bf", "2", "-g", "12"}, false},
-        {"mpeg4 tagged xvid", {"-c:v", "mpeg4", "-vtag", "xvid", "-bf", "2", "-g", "12"}, false},
-        {"ffv1 bgra", {"-c:v", "ffv1", "-pix_fmt", "bgra"}, true},
-        {"png rgba", {"-c:v", "png", "-pix_fmt", "rgba"}, true},
-        {"utvideo gbrap", {"-c:v", "utvideo", "-pix_fmt", "gbrap"}, true},
+        {"mpeg4", {"-c:v", "mpeg4", "-bf", "2", "-g", "12"}, 24, 3.0},
+        {"mpeg4 tagged xvid", {"-c:v", "mpeg4", "-vtag", "xvid", "-bf", "2", "-g", "12"}, 24, 3.0},
+        {"ffv1 bgra", {"-c:v", "ffv1", "-pix_fmt", "bgra"}, 32, 0.0},
+        {"png rgba", {"-c:v", "png", "-pix_fmt", "rgba"}, 32, 0.0},
+        {"utvideo gbrap", {"-c:v", "utvideo", "-pix_fmt", "gbrap"}, 32, 0.0},
+        {"png pal8", {"-c:v", "png", "-pix_fmt", "pal8"}, 8, 0.0},
+        {"raw rgb555", {"-c:v", "rawvideo", "-pix_fmt", "rgb555le"}, 16, 4.0},
     };
     if (EncoderPresent("libxvid"))
-        codings.push_back({"xvid", {"-c:v", "libxvid", "-bf", "2", "-g", "12"}, false});
+        codings.push_back({"xvid", {"-c:v", "libxvid", "-bf", "2", "-g", "12"}, 24, 3.0});
     const std::vector<int> reads = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                     14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
                                     28, 29, 29, 0,  17, 11, 10, 12, 23, 5,  28, 28, 13, 1};
     for (const Coding& coding : codings) {
         SCOPED_TRACE(coding.name);
         const std::string path = MakeCodedMovie(std::string(coding.name) + ".avi", coding.options);
-        const auto reference = FfmpegFrames(path, coding.alpha);
+        const bool alpha = coding.bits == 32;
+        const auto reference = FfmpegFrames(path, alpha);
         ASSERT_GE(reference.size(), 28u);
         CPicture picture;
         CMovieReader movie;
         ASSERT_EQ(movie.Open(path, &picture), 30);
         for (int frame : reads) {
             ASSERT_TRUE(movie.ReadFrame(frame)) << frame;
-            ASSERT_EQ(picture.BitCount(), coding.alpha ? 32 : 24);
-            const auto pixels = TopDownPixels(picture, coding.alpha);
+            ASSERT_EQ(picture.BitCount(), coding.bits);
+            const auto pixels = TopDownPixels(picture, alpha);
             // Frames an encoder held back and never wrote show the last one there is.
             const size_t expected = std::min<size_t>(frame, reference.size() - 1);
             EXPECT_EQ(ClosestFrame(pixels, reference), expected) << frame;
-            EXPECT_LE(MeanDifference(pixels, reference[expected]), coding.alpha ? 0.0 : 3.0)
-                << frame;
+            EXPECT_LE(MeanDifference(pixels, reference[expected]), coding.difference) << frame;
         }
         EXPECT_FALSE(movie.ReadFrame(30));
     }
