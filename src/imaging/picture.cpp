@@ -20,6 +20,8 @@ constexpr int kFileHeaderBytes = 14;
 constexpr int kTargaHeaderBytes = 18;
 // Picture files larger than this are not read.
 constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
+// The library refuses what the program would refuse.
+static_assert(kImageLibraryMaxSide == CPicture::kMaxReadSide);
 
 int PaletteEntries(int bits) {
     switch (bits) {
