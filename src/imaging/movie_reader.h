@@ -11,10 +11,11 @@ struct AVPacket;
 struct SwsContext;
 
 // Reads the frames of an AVI movie's first video stream into a picture, bottom-up, at the
-// frames' own depth: 8 bits with a palette, 16 (5-5-5), 32 when they carry alpha, else 24. A movie whose video stream is titled "AlphaInterleave"
-// alternates colour and matte frames: movie frame n is stream frame 2n with the matte of stream
-// frame 2n + 1 as its alpha (32 bits). A movie whose frames are larger than the program
-// reads is refused before anything is decoded.
+// frames' own depth: 8 bits with a palette, 16 (5-5-5), 32 when they carry alpha, else 24.
+// A movie whose video stream is titled "AlphaInterleave" alternates colour and matte frames:
+// movie frame n is stream frame 2n with the matte of stream frame 2n + 1 as its alpha
+// (32 bits). A movie whose frames are larger than the program reads is refused before anything
+// is decoded.
 class CMovieReader {
 public:
     CMovieReader() = default;
