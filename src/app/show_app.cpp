@@ -31,13 +31,13 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
     frame_->Monitor().SetPictureLoader(pictures_.get());
-    doc_->SetMediaHooks(pictures_.get());
+    pictures_->AttachToDocument();
     if (ownPrompter_)
         ownPrompter_->Attach(frame_.get(), frame_->statusBar());
 }
 
 CShowApp::~CShowApp() {
-    doc_->SetMediaHooks(nullptr);
+    pictures_->AttachToDocument(false);
     frame_->Monitor().SetPictureLoader(nullptr);
 }
 

@@ -47,7 +47,7 @@ int RunPlan(const std::vector<std::string>& args) {
     ProfileStore& profile = cli.Profile();
     NoUploads uploads;
     PictureLoader pictures(doc, uploads);
-    doc.SetMediaHooks(&pictures);
+    pictures.AttachToDocument();
     if (!cli.Load(show))
         return 1;
     doc.CurrentFrame = request.frame;

@@ -44,7 +44,7 @@ int RunRender(const std::vector<std::string>& args) {
     MonitorRenderer renderer;
     renderer.Initialize();
     PictureLoader pictures(doc, renderer);
-    doc.SetMediaHooks(&pictures);
+    pictures.AttachToDocument();
     if (!cli.Load(show))
         return 1;
     doc.CurrentFrame = request.frame;

@@ -116,7 +116,7 @@ int RunTexture(const std::vector<std::string>& args) {
     doc.RostrumMode = arguments.Has("skylight");
     RecordingUploader uploader(*maximum);
     PictureLoader loader(doc, uploader);
-    doc.SetMediaHooks(&loader);
+    loader.AttachToDocument();
     doc.ResetShow(true);
 
     nlohmann::json result;

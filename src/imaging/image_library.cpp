@@ -6,6 +6,14 @@
 
 namespace {
 
+// Pictures up to the program's largest on a side; the pixel limit is that square, so that no
+// picture needs more than its pixels at that size.
+void SetSizeLimits(int64_t side) {
+    MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, side);
+    MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, side);
+    MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, side * side);
+}
+
 // The library starts once, with limits: no picture larger than the program can use, and a
 // bounded amount of memory, so that a decompression bomb fails cleanly.
 void StartImageLibrary() {
@@ -16,17 +24,37 @@ void StartImageLibrary() {
         MagickLib::GetExceptionInfo(&exception);
         MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
         MagickLib::DestroyExceptionInfo(&exception);
-        MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, kImageLibraryMaxSide * 2);
-        MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, kImageLibraryMaxSide * 2);
-        MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource,
-                                          int64_t{kImageLibraryMaxSide} * kImageLibraryMaxSide * 4);
+        SetSizeLimits(kImageLibraryMaxSide);
         MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, int64_t{1} << 30);
         MagickLib::SetMagickResourceLimit(MagickLib::MapResource, int64_t{1} << 30);
         MagickLib::SetMagickResourceLimit(MagickLib::DiskResource, 0);
     });
 }
 
+// Reading a header needs no pixels, but the library's readers refuse a header over the size
+// limits without telling the size: the limits are lifted for as long as the header is read.
+// Pictures are read on one thread only.
+class HeaderReading {
+public:
+    HeaderReading() { SetSizeLimits(int64_t{1} << 20); }
+    ~HeaderReading() { SetSizeLimits(kImageLibraryMaxSide); }
+    HeaderReading(const HeaderReading&) = delete;
+    HeaderReading& operator=(const HeaderReading&) = delete;
+};
+
 } // namespace
+
+std::optional<ImageSize> PingImage(const std::string& path, const char* format) {
+    StartImageLibrary();
+    try {
+        const HeaderReading reading;
+        Magick::Image image;
+        image.ping(std::string(format) + ":" + path);
+        return ImageSize{static_cast<int>(image.columns()), static_cast<int>(image.rows())};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<DecodedImage> DecodeImage(const std::string& path, const char* format) {
     StartImageLibrary();

@@ -8,7 +8,13 @@
 // The image library the program hands JPEG, GIF, bitmap, PNG, TIFF, PCX and WMF files to
 // (GraphicsMagick). Decoding gives the picture's rows top row first, packed, 3 bytes a pixel in
 // red, green, blue order. The library runs with limits on size and memory, so that a hostile
-// file fails instead of exhausting the machine.
+// file fails instead of exhausting the machine; a picture's size can be read from its header
+// before it is decoded.
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
 
 struct DecodedImage {
     int width = 0;
@@ -19,10 +25,13 @@ struct DecodedImage {
 // `format` is the decoder to use ("JPEG", "GIF", "BMP", "PNG", "TIFF", "PCX", "WMF"), chosen
 // from the file name, never from what the file says it is.
 std::optional<DecodedImage> DecodeImage(const std::string& path, const char* format);
+// The size the file's header gives, without decoding the picture; none when the header cannot
+// be read. A picture over the library's limits reports a size above them.
+std::optional<ImageSize> PingImage(const std::string& path, const char* format);
 
 // Rows top row first: red, green, blue, alpha for PNG; red, green, blue for JPEG (quality 80).
 bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height);
 bool WriteJpegRgb(const std::string& path, const uint8_t* rgb, int width, int height);
 
-// The most pixels on a side the library decodes.
+// The most pixels on a side the library decodes: the widest picture the program reads.
 inline constexpr int kImageLibraryMaxSide = 4096;

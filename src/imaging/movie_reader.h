@@ -10,9 +10,12 @@ struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
-// Reads the frames of an AVI movie into a picture, bottom-up at 24 bits. A movie whose video
-// stream is titled "AlphaInterleave" alternates colour and matte frames: movie frame n is
-// stream frame 2n with the matte of stream frame 2n + 1 as its alpha (32 bits).
+// Reads the frames of an AVI movie's first video stream into a picture, bottom-up, at the
+// frames' own depth: 8 bits with a palette, 16 (5-5-5), 32 when they carry alpha, else 24.
+// A movie whose video stream is titled "AlphaInterleave" alternates colour and matte frames:
+// movie frame n is stream frame 2n with the matte of stream frame 2n + 1 as its alpha
+// (32 bits). A movie whose frames are larger than the program reads is refused before anything
+// is decoded.
 class CMovieReader {
 public:
     CMovieReader() = default;
@@ -32,15 +35,23 @@ public:
     bool AlphaInterleave() const { return alphaInterleave_; }
 
 private:
+    bool OpenVideoStream();
+    bool FindStreamInfo();
+    bool FindStart();
     bool ReadStreamFrame(int64_t index, CPicture& into);
-    bool DecodeNext(int64_t& index);
+    bool DecodeNext();
+    int64_t NumberOfDecoded();
     bool Seek(int64_t index);
     int64_t IndexOf(int64_t timestamp) const;
+    int64_t TimestampOf(int64_t index) const;
     bool CopyInto(CPicture& into);
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;
+    // The last frame the decoder gave, and its stream frame number (-1 for none).
+    AVFrame* decoded_ = nullptr;
+    int64_t decodedIndex_ = -1;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
     int stream_ = -1;
@@ -49,6 +60,10 @@ private:
     int height_ = 0;
     bool alphaInterleave_ = false;
     bool drained_ = false;
+    // The stream's frames as the file counts them.
+    int64_t streamFrames_ = 0;
+    // The time stamp of the first frame, which is stream frame 0.
+    int64_t start_ = 0;
     // The stream frame the decoder delivers next when reading on; -1 when unknown.
     int64_t nextIndex_ = -1;
 };

@@ -20,6 +20,8 @@ constexpr int kFileHeaderBytes = 14;
 constexpr int kTargaHeaderBytes = 18;
 // Picture files larger than this are not read.
 constexpr std::uintmax_t kMaxPictureFileBytes = 256u << 20;
+// The library refuses what the program would refuse.
+static_assert(kImageLibraryMaxSide == CPicture::kMaxReadSide);
 
 int PaletteEntries(int bits) {
     switch (bits) {
@@ -187,15 +189,19 @@ bool CPicture::Load(const std::string& path, bool showErrors, int roundTo, Promp
 
 bool CPicture::LoadWithImageLibrary(const std::string& path, const char* format, bool showErrors,
                                     int roundTo, Prompter& prompter) {
-    const auto image = DecodeImage(path, format);
-    if (!image)
-        return false;
-    if (image->width > kMaxReadSide || image->height > kMaxReadSide) {
+    // The size comes from the file's header first: an oversized picture is refused before any
+    // memory is spent on its pixels.
+    const auto size = PingImage(path, format);
+    if (size && (size->width > kMaxReadSide || size->height > kMaxReadSide)) {
         if (showErrors)
             prompter.ShowMessage(
                 ErrorText("Image is bigger than the maximum size allowed of:", kMaxReadSide));
         return false;
     }
+    // A header that lies about the size meets the library's own limits, which match ours.
+    const auto image = DecodeImage(path, format);
+    if (!image || image->width > kMaxReadSide || image->height > kMaxReadSide)
+        return false;
     const int w = image->width, h = image->height;
     if (!Create(RoundedSize(w, roundTo), RoundedSize(h, roundTo), 24))
         return false;

@@ -41,6 +41,11 @@ private:
 PictureLoader::PictureLoader(CDoc& doc, TextureUploader& uploader)
     : doc_(doc), textures_(doc, uploader) {}
 
+void PictureLoader::AttachToDocument(bool attach) {
+    doc_.AttachPictures(attach ? this : nullptr);
+    doc_.AttachMovies(attach ? this : nullptr);
+}
+
 bool PictureLoader::LoadActorPicture(Element& actor, bool showErrors) {
     WaitCursor wait(doc_.Prompts());
     const std::string path = actor.FilePath();

@@ -8,9 +8,12 @@ class CDoc;
 
 // Loads actor and panel pictures into textures for the document: stills, movies (one slot a
 // frame, read when first shown) and, in Skylight mode, large pictures cut into tiles.
-class PictureLoader : public MediaHooks {
+class PictureLoader : public PictureHooks, public MovieHooks {
 public:
     PictureLoader(CDoc& doc, TextureUploader& uploader);
+
+    // Attaches the loader to its document for pictures and movies, or detaches it.
+    void AttachToDocument(bool attach = true);
 
     bool LoadActorPicture(Element& actor, bool showErrors) override;
     bool LoadPanelPicture(Panel& panel) override;

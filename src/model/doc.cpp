@@ -2,7 +2,6 @@
 
 #include "model/doc_observer.h"
 #include "model/file_types.h"
-#include "model/media_hooks.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "platform/profile_store.h"
@@ -39,13 +38,7 @@ std::string ShowTitle(const std::string& path) {
     return "Lanternfly - " + path.substr(0, path.size() - LowerExtension(path).size());
 }
 
-namespace {
-// Until the picture, sound and script parts are attached, a document works without them.
-MediaHooks noMedia;
-} // namespace
-
-CDoc::CDoc(ProfileStore& profile, Prompter& prompter)
-    : profile_(profile), prompter_(prompter), media_(&noMedia) {
+CDoc::CDoc(ProfileStore& profile, Prompter& prompter) : profile_(profile), prompter_(prompter) {
     root_.SetLabel("Root");
     root_.StartFrame = 0;
     root_.EndFrame = 0x7FFFFFFF;
@@ -74,10 +67,6 @@ void CDoc::ReadSettings() {
     if (FrameRate < 1)
         FrameRate = Settings::FrameRate.defaultValue;
     TimelineScale = std::clamp(profile_.Get(Settings::TimelineScale(FrameRate)), 15, 960);
-}
-
-void CDoc::SetMediaHooks(MediaHooks* media) {
-    media_ = media ? media : &noMedia;
 }
 
 void CDoc::AddObserver(DocObserver* observer) {
@@ -222,7 +211,7 @@ void CDoc::ResetShow(bool makeScene) {
             root_.RemoveChild(0);
         NewScene(300);
     }
-    media_->DeleteTextures();
+    pictures_->DeleteTextures();
     Modified = false;
 }
 

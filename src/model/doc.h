@@ -2,6 +2,7 @@
 
 #include "model/element.h"
 #include "model/loaded_show.h"
+#include "model/media_hooks.h"
 #include "model/stage_camera.h"
 #include "model/undo_history.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 class DocObserver;
-class MediaHooks;
 class ProfileStore;
 class Prompter;
 
@@ -25,7 +25,7 @@ struct StageViewGeometry {
 
 // The one open show: its tree of elements under Root, its captions, the settings that shape it,
 // and the show-wide current frame. Views observe it through DocObserver; it asks the user
-// through a Prompter and reaches pictures, sounds and scripts through MediaHooks.
+// through a Prompter and reaches pictures, movies, sounds and scripts through their hooks.
 class CDoc {
 public:
     CDoc(ProfileStore& profile, Prompter& prompter);
@@ -35,8 +35,11 @@ public:
 
     ProfileStore& Profile() const { return profile_; }
     Prompter& Prompts() const { return prompter_; }
-    MediaHooks& Media() const { return *media_; }
-    void SetMediaHooks(MediaHooks* media);
+    // Each medium's part, attached on its own; null detaches it.
+    void AttachPictures(PictureHooks* hooks) { pictures_.Attach(hooks); }
+    void AttachMovies(MovieHooks* hooks) { movies_.Attach(hooks); }
+    void AttachSounds(SoundHooks* hooks) { sounds_.Attach(hooks); }
+    void AttachScripts(ScriptHooks* hooks) { scripts_.Attach(hooks); }
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
 
@@ -168,7 +171,10 @@ private:
 
     ProfileStore& profile_;
     Prompter& prompter_;
-    MediaHooks* media_;
+    AttachedHooks<PictureHooks> pictures_;
+    AttachedHooks<MovieHooks> movies_;
+    AttachedHooks<SoundHooks> sounds_;
+    AttachedHooks<ScriptHooks> scripts_;
     Element root_;
     UndoHistory history_;
     std::vector<DocObserver*> observers_;

@@ -1,6 +1,5 @@
 #include "model/doc.h"
 
-#include "model/media_hooks.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "model/text.h"
@@ -128,7 +127,7 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
         const auto path = file.empty() ? ask(PictureFilter.c_str()) : std::optional(file);
         if (path) {
             element->SetFilePath(*path);
-            if (media_->LoadActorPicture(*element, true)) {
+            if (pictures_->LoadActorPicture(*element, true)) {
                 element->SetLabel(FileTitle(*path));
                 if (file.empty())
                     SetProjectFolderFrom(*path);
@@ -140,8 +139,8 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
     case ElementKind::Movie: {
         const bool sound = kind == ElementKind::Sound;
         if (const auto path = ask(sound ? kSoundFilter : kMovieFilter)) {
-            const auto length = sound ? media_->SoundLength(*path, FrameRate)
-                                      : media_->MovieLength(*path, FrameRate);
+            const auto length = sound ? sounds_->SoundLength(*path, FrameRate)
+                                      : movies_->MovieLength(*path, FrameRate);
             if (length)
                 element->EndFrame = ClampToInt32(int64_t{element->StartFrame} + *length);
             setFile(*path);
@@ -150,7 +149,7 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
     }
     case ElementKind::Script:
         if (const auto path = ask(kScriptFilter)) {
-            media_->LoadScript(*path);
+            scripts_->LoadScript(*path);
             setFile(*path);
         }
         break;
@@ -313,6 +312,6 @@ void CDoc::CloseDocument() {
     }
     if (Modified && AskSaveChanges(ShowPath, "Show File"))
         SaveShow();
-    if (media_->ScriptChanged() && AskSaveChanges(media_->ScriptPath(), "Script File"))
-        media_->SaveScript();
+    if (scripts_->ScriptChanged() && AskSaveChanges(scripts_->ScriptPath(), "Script File"))
+        scripts_->SaveScript();
 }

@@ -2,7 +2,6 @@
 
 #include "model/code_page.h"
 #include "model/file_types.h"
-#include "model/media_hooks.h"
 #include "model/show_files.h"
 #include "model/text.h"
 #include "platform/profile_store.h"
@@ -142,13 +141,13 @@ void CDoc::LoadElementFile(Element& element) {
     element.SetFilePath(path);
     switch (element.Kind()) {
     case ElementKind::Actor:
-        media_->LoadActorPicture(element, false);
+        pictures_->LoadActorPicture(element, false);
         break;
     case ElementKind::Scene:
         OpenSet(path, &element, false, false);
         break;
     case ElementKind::Script:
-        media_->LoadScript(path);
+        scripts_->LoadScript(path);
         break;
     default:
         break;
@@ -168,7 +167,7 @@ void CDoc::ResolveShowFiles(LoadedShow& show) {
         if (inlineSet)
             for (Panel& panel : element->GetSet()->Panels)
                 if (panel.PicturePath.size() > 4)
-                    media_->LoadPanelPicture(panel);
+                    pictures_->LoadPanelPicture(panel);
         for (int i = element->ChildCount() - 1; i >= 0; --i)
             pending.push_back(element->GetChild(i));
     }

@@ -1,6 +1,5 @@
 #include "model/doc.h"
 
-#include "model/media_hooks.h"
 #include "model/set_file.h"
 #include "model/show_files.h"
 #include "platform/atomic_file.h"
@@ -36,7 +35,7 @@ bool CDoc::ReadSetFile(Set& set, std::string path, bool append, bool noLocate) {
                 set.Modified = true;
             }
         }
-        media_->LoadPanelPicture(panel);
+        pictures_->LoadPanelPicture(panel);
     }
     return true;
 }
@@ -131,7 +130,7 @@ void CDoc::AddPanel(PanelKind kind) {
     panel.KeyColor = DefaultKeyColor;
     if (const auto picture = prompter_.AskOpenFile({PictureFilter, ProjectFolder, {}, {}, false})) {
         panel.PicturePath = *picture;
-        if (media_->LoadPanelPicture(panel))
+        if (pictures_->LoadPanelPicture(panel))
             SetProjectFolderFrom(*picture);
     }
     set.AppendPanel(panel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/media_hooks.h"
+
 #include "playback/wave_file.h"
 #include "playback/wave_output.h"
 
@@ -78,3 +80,15 @@ private:
 // when the file cannot be read or holds no sound (its problems are told through `prompter`).
 std::optional<int32_t> LengthInFrames(const std::string& path, int32_t frameRate,
                                       Prompter& prompter);
+
+// The document's question of how long an added sound lasts, answered from its file.
+class WaveSoundHooks : public SoundHooks {
+public:
+    explicit WaveSoundHooks(Prompter& prompter) : prompter_(prompter) {}
+    std::optional<int32_t> SoundLength(const std::string& path, int32_t rate) override {
+        return LengthInFrames(path, rate, prompter_);
+    }
+
+private:
+    Prompter& prompter_;
+};

@@ -1,13 +1,38 @@
+#include "memory_limit.h"
 #include "picture_fixtures.h"
 
+#include "support/run_command.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
+
+// A black PNG at 1 bit a pixel: a few kilobytes for a picture of any size.
+std::string BlackPng(uint32_t width, uint32_t height) {
+    auto u32 = [](uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        return u32(static_cast<uint32_t>(data.size())) + body + u32(static_cast<uint32_t>(crc));
+    };
+    const std::string rows(size_t{height} * (1 + (width + 7) / 8), '\0');
+    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
+    packed.resize(packedSize);
+    const std::string header = u32(width) + u32(height) + std::string{1, 0, 0, 0, 0};
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -166,6 +191,50 @@ TEST_F(PictureTest, RefusedFilesSayWhy) {
     CPicture picture;
     EXPECT_FALSE(picture.Load(PathIn("missing.tga"), true, 0, quiet));
     EXPECT_EQ(quiet.messages, std::vector<std::string>{"Error opening graphics file"});
+}
+
+// A picture wider or taller than the program reads is refused from its header, before the
+// library spends memory on its pixels.
+TEST_F(PictureTest, OversizedPicturesAreRefusedFromTheirHeader) {
+    const std::vector<std::string> tooBig = {
+        "Image is bigger than the maximum size allowed of:  [ 4096 ]"};
+    struct Case {
+        std::string name;
+        bool loads;
+    };
+    WriteText(dir / "edge.png", BlackPng(4096, 8));
+    WriteText(dir / "wide.png", BlackPng(4097, 8));
+    WriteText(dir / "tall.png", BlackPng(8, 4097));
+    std::vector<Case> cases = {{"edge.png", true}, {"wide.png", false}, {"tall.png", false}};
+    for (const char* extension : {"jpg", "gif", "bmp", "tif", "pcx"}) {
+        const std::string name = std::string("wide.") + extension;
+        const auto made =
+            RunCommand("/usr/bin/gm", {"convert", "-size", "4097x8", "xc:red", PathIn(name)});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        cases.push_back({name, false});
+    }
+    for (const Case& c : cases) {
+        for (const bool showErrors : {true, false}) {
+            ScriptedPrompter asked;
+            CPicture picture;
+            EXPECT_EQ(picture.Load(PathIn(c.name), showErrors, 0, asked), c.loads) << c.name;
+            EXPECT_EQ(asked.messages, c.loads || !showErrors ? std::vector<std::string>{} : tooBig)
+                << c.name;
+        }
+    }
+
+    // 8 KB of PNG for 8192 x 8192 pixels, which the library would hold in 512 MB: refused
+    // with the message in a process that cannot find 256 MB more.
+    WriteText(dir / "huge.png", BlackPng(8192, 8192));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithinMemory(256u << 20,
+                                 [&] {
+                                     ScriptedPrompter asked;
+                                     CPicture picture;
+                                     return !picture.Load(PathIn("huge.png"), true, 0, asked) &&
+                                            asked.messages == tooBig;
+                                 }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PictureTest, LyingHeadersReadNothingOutsideTheFile) {

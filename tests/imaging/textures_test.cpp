@@ -14,7 +14,7 @@ protected:
     PictureLoader loader{doc, uploader};
 
     void SetUp() override {
-        doc.SetMediaHooks(&loader);
+        loader.AttachToDocument();
         doc.ResetShow(true);
     }
     Element& NewActor(const std::string& path, int32_t keyColor = -1) {

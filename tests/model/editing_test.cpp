@@ -8,13 +8,26 @@ protected:
     void SetUp() override { doc.ResetShow(true); }
 };
 
-// Sounds one and a half seconds long, pictures that always load.
-class FakeMedia : public MediaHooks {
+// Pictures that always load; sounds one and a half seconds long; movies of 40 frames; scripts
+// that remember what they were asked.
+class FakePictures : public PictureHooks {
 public:
     bool LoadActorPicture(Element&, bool) override { return true; }
+};
+class FakeSounds : public SoundHooks {
+public:
     std::optional<int32_t> SoundLength(const std::string&, int32_t rate) override {
         return rate * 3 / 200;
     }
+};
+class FakeMovies : public MovieHooks {
+public:
+    std::optional<int32_t> MovieLength(const std::string&, int32_t) override { return 40; }
+};
+class FakeScripts : public ScriptHooks {
+public:
+    std::vector<std::string> loaded;
+    void LoadScript(const std::string& path) override { loaded.push_back(path); }
 };
 
 } // namespace
@@ -64,8 +77,10 @@ TEST_F(EditingTest, DeleteSelectedElementsKeepsTheScenesCameras) {
 }
 
 TEST_F(EditingTest, AddElement) {
-    FakeMedia media;
-    doc.SetMediaHooks(&media);
+    FakePictures pictures;
+    FakeSounds sounds;
+    doc.AttachPictures(&pictures);
+    doc.AttachSounds(&sounds);
     Element& scene = *doc.Scene(0);
     EXPECT_FALSE(doc.AddElement(ElementKind::Actor, 293, 300)) << "within the last 8 frames";
     EXPECT_FALSE(doc.AddElement(ElementKind::Actor, 900, 1000)) << "no scene there";
@@ -97,6 +112,33 @@ TEST_F(EditingTest, AddElement) {
     ASSERT_TRUE(doc.AddElement(ElementKind::Actor, 0, 300, PathIn("Big.png")));
     EXPECT_EQ(scene.GetChild(7)->Keys()[0][EastWest], 50.0f) << "corner at the stage origin";
     EXPECT_EQ(scene.GetChild(7)->Keys()[0][NorthSouth], 33.0f);
+}
+
+TEST_F(EditingTest, EachMediumPlugsInOnItsOwn) {
+    Element& scene = *doc.Scene(0);
+    FakeSounds sounds;
+    doc.AttachSounds(&sounds);
+    // Movies and scripts not attached: a movie's length is unknown, the script is only named.
+    prompter.files = {PathIn("walk.avi"), PathIn("notes.rtf"), PathIn("bark.wav")};
+    ASSERT_TRUE(doc.AddElement(ElementKind::Movie, 10, 20));
+    ASSERT_TRUE(doc.AddElement(ElementKind::Script, 0, 300));
+    ASSERT_TRUE(doc.AddElement(ElementKind::Sound, 100, 130));
+    EXPECT_EQ(scene.GetChild(4)->EndFrame, 20);
+    EXPECT_EQ(scene.GetChild(5)->Label(), "notes");
+    EXPECT_EQ(scene.GetChild(6)->EndFrame, 145);
+
+    FakeMovies movies;
+    FakeScripts scripts;
+    doc.AttachMovies(&movies);
+    doc.AttachScripts(&scripts);
+    doc.AttachSounds(nullptr);
+    prompter.files = {PathIn("walk.avi"), PathIn("notes.rtf"), PathIn("bark.wav")};
+    ASSERT_TRUE(doc.AddElement(ElementKind::Movie, 10, 20));
+    ASSERT_TRUE(doc.AddElement(ElementKind::Script, 0, 300));
+    ASSERT_TRUE(doc.AddElement(ElementKind::Sound, 100, 130));
+    EXPECT_EQ(scene.GetChild(7)->EndFrame, 50) << "the movie's 40 frames";
+    EXPECT_EQ(scripts.loaded, std::vector<std::string>{PathIn("notes.rtf")});
+    EXPECT_EQ(scene.GetChild(9)->EndFrame, 130) << "sounds detached again";
 }
 
 TEST_F(EditingTest, SetKeyFrame) {

@@ -37,7 +37,7 @@ TEST(FileTypes, ByTheLowerCasedExtensionOfTheFileName) {
 namespace {
 
 // Pictures that load, remembering which.
-class RecordingMedia : public MediaHooks {
+class RecordingMedia : public PictureHooks {
 public:
     std::vector<std::string> loaded;
     bool LoadActorPicture(Element& actor, bool) override {
@@ -49,10 +49,10 @@ public:
 class OpeningFiles : public DocFixture {
 protected:
     void SetUp() override {
-        doc.SetMediaHooks(&media);
+        doc.AttachPictures(&media);
         doc.ResetShow(true);
     }
-    void TearDown() override { doc.SetMediaHooks(nullptr); }
+    void TearDown() override { doc.AttachPictures(nullptr); }
     std::string MakeFile(const std::string& relative, const std::string& text = "x") {
         const auto path = dir / relative;
         std::filesystem::create_directories(path.parent_path());

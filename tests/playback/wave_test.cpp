@@ -269,23 +269,11 @@ TEST_F(WaveTest, ASecondPlayRestartsFromItsOwnOffset) {
     EXPECT_EQ(PlayAndCapture(player, 270, 3000), file.substr(44 + 72000));
 }
 
-// The media hook a show asks when a sound is added, answered by the wave player.
-class SoundHooks : public MediaHooks {
-public:
-    explicit SoundHooks(Prompter& prompter) : prompter_(prompter) {}
-    std::optional<int32_t> SoundLength(const std::string& path, int32_t rate) override {
-        return LengthInFrames(path, rate, prompter_);
-    }
-
-private:
-    Prompter& prompter_;
-};
-
 class SoundLengthTest : public DocFixture {};
 
 TEST_F(SoundLengthTest, AnAddedSoundLastsAsLongAsItsFile) {
-    SoundHooks hooks(prompter);
-    doc.SetMediaHooks(&hooks);
+    WaveSoundHooks hooks(prompter);
+    doc.AttachSounds(&hooks);
     doc.ResetShow(true);
     WriteText(dir / "ten.wav", wave::PcmFile(1, 8000, 8, 80000));
     WriteText(dir / "bad.wav", "RIFX1234WAVE");
@@ -299,7 +287,7 @@ TEST_F(SoundLengthTest, AnAddedSoundLastsAsLongAsItsFile) {
     EXPECT_EQ(ten.EndFrame, 320);
     EXPECT_EQ(bad.EndFrame, 50); // the second's guess stays
     EXPECT_EQ(prompter.messages, Messages{"Not a valid RIFF file"});
-    doc.SetMediaHooks(nullptr);
+    doc.AttachSounds(nullptr);
 }
 
 } // namespace
