@@ -29,9 +29,12 @@ bool WritePngFile(const std::string& path, const QImage& image) {
 }
 
 bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std::string>& args,
-                       FrameRequest& request, int& exitCode) {
-    Arguments arguments;
-    if (!ParseVerb(verb, help, args, {"frame", "size", "o"}, {}, arguments, exitCode))
+                       FrameRequest& request, int& exitCode,
+                       const std::vector<std::string>& ownOptions) {
+    Arguments& arguments = request.arguments;
+    std::vector<std::string> options{"frame", "size", "o"};
+    options.insert(options.end(), ownOptions.begin(), ownOptions.end());
+    if (!ParseVerb(verb, help, args, options, {}, arguments, exitCode))
         return false;
     const auto frame = ParseInt(arguments.Value("frame").value_or(""));
     if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/arguments.h"
+
 #include <QImage>
 
 #include <string>
@@ -14,12 +16,14 @@ struct FrameRequest {
     int frame = 0;
     int width = 0;
     int height = 0;
+    Arguments arguments; // all that was given, a verb's own options among them
 };
 
-// Parses a frame-drawing verb's arguments; false means the verb is finished with `exitCode`
-// (its help printed, or a one-line error).
+// Parses a frame-drawing verb's arguments, with the options of its own; false means the verb
+// is finished with `exitCode` (its help printed, or a one-line error).
 bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std::string>& args,
-                       FrameRequest& request, int& exitCode);
+                       FrameRequest& request, int& exitCode,
+                       const std::vector<std::string>& ownOptions = {});
 
 // "WxH" with both sides from 1 to 8192.
 bool ParseSize(const std::string& text, int& width, int& height);

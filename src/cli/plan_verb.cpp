@@ -12,16 +12,28 @@
 #include <QPainter>
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
 constexpr const char* kHelp =
-    R"(usage: kestrel-cli plan SHOW --frame N --size WxH -o OUT.png [--profile FILE]
+    R"(usage: kestrel-cli plan SHOW --frame N --size WxH [--scroll X,Y] -o OUT.png [--profile FILE]
 
-Draws the stage plan of frame N of the show, as the stage view shows it scrolled to its top-left
-corner, at W x H pixels, and writes it as PNG. The zoom and the camera path follow the
-Stage/Scale and Stage/ShowCameraPath settings.
+Draws the stage plan of frame N of the show at W x H pixels, as the stage view shows it scrolled
+to X,Y (logical units from its top-left corner; 0,0 unless given), and writes it as PNG. The
+zoom and the camera path follow the Stage/Scale and Stage/ShowCameraPath settings.
 )";
+
+// "X,Y": two whole numbers, neither below 0.
+std::optional<QPoint> ParseScroll(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto x = ParseInt(text.substr(0, comma)), y = ParseInt(text.substr(comma + 1));
+    if (!x || !y || *x < 0 || *y < 0)
+        return std::nullopt;
+    return QPoint(*x, *y);
+}
 
 // Pictures are only drawn on the plan in Skylight mode; none need a display.
 class NoUploads : public TextureUploader {
@@ -36,8 +48,11 @@ public:
 int RunPlan(const std::vector<std::string>& args) {
     FrameRequest request;
     int exitCode = 0;
-    if (!ParseFrameRequest("plan", kHelp, args, request, exitCode))
+    if (!ParseFrameRequest("plan", kHelp, args, request, exitCode, {"scroll"}))
         return exitCode;
+    const auto scroll = ParseScroll(request.arguments.Value("scroll").value_or("0,0"));
+    if (!scroll)
+        return Fail("plan: --scroll wants X,Y, two whole numbers from 0");
     const std::string& show = request.show;
     const std::string& out = request.out;
     const int width = request.width, height = request.height;
@@ -67,7 +82,8 @@ int RunPlan(const std::vector<std::string>& args) {
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        StagePainter(doc, plan).Paint(Surface(painter), QRect(0, 0, width, height),
+        painter.translate(-*scroll);
+        StagePainter(doc, plan).Paint(Surface(painter), QRect(*scroll, QSize(width, height)),
                                       QSize(4000, 4000));
     }
     if (!WritePngFile(out, image))

@@ -107,8 +107,11 @@ void CStage::ShowCameraInfo() {
 }
 
 void CStage::BeginStartup() {
+    // The message waits for the paint to finish: no dialog opens inside a paint event.
     if (screen() && screen()->depth() < 9)
-        doc_.Prompts().ShowMessage("This Program Requires More than 256 Colors!");
+        QTimer::singleShot(0, this, [this] {
+            doc_.Prompts().ShowMessage("This Program Requires More than 256 Colors!");
+        });
     showingStartup_ = true;
     // The wait lets the program run on; a key or a click ends it early.
     QTimer::singleShot(kStartupMilliseconds, this, &CStage::EndStartup);

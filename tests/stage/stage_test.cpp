@@ -237,14 +237,14 @@ TEST_F(StageTest, TextFitsWithASuffix) {
 }
 
 TEST_F(StageTest, InfoColumnShowsEveryRowInFull) {
-    // The size the main window gives the column: 32 pixels less 3 each side, 143 less 6.
-    QImage image(26, 137, QImage::Format_RGB32);
+    // The size the main window gives the column: 32 pixels less 3 each side, 144 less 6.
+    QImage image(26, 138, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         PaintInfoColumn(Surface(painter), image.rect(), 1.5f, std::nullopt);
     }
     EXPECT_EQ(image, [] {
-        QImage plain(26, 137, QImage::Format_RGB32);
+        QImage plain(26, 138, QImage::Format_RGB32);
         plain.fill(kFloor);
         return plain;
     }()) << "no pose: only the background";
