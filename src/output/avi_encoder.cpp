@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -100,6 +101,10 @@ bool AviEncoder::Open(const std::string& path, const AviOptions& options, int wi
         error = "cannot create the file (" + std::string(std::strerror(errno)) + ")";
         return false;
     }
+    // The movie gets the usual permissions, not mkstemp's private ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     temporary_ = pattern;
 
@@ -155,12 +160,17 @@ bool AviEncoder::Open(const std::string& path, const AviOptions& options, int wi
     return true;
 }
 
-bool AviEncoder::Write(int64_t sample, std::vector<uint8_t> rgba) {
+bool AviEncoder::Write(int64_t sample, std::vector<uint8_t>& rgba) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return failed_ || queue_.size() < kQueueLength; });
     if (failed_ || !thread_.joinable())
         return false;
     queue_.push_back({sample, std::move(rgba)});
+    rgba.clear();
+    if (!spares_.empty()) {
+        rgba.swap(spares_.back());
+        spares_.pop_back();
+    }
     changed_.notify_all();
     return true;
 }
@@ -175,7 +185,11 @@ void AviEncoder::EncodeLoop() {
         queue_.pop_front();
         changed_.notify_all();
         lock.unlock();
-        if (!Encode(&job))
+        const bool encoded = Encode(&job);
+        lock.lock();
+        spares_.push_back(std::move(job.rgba));
+        lock.unlock();
+        if (!encoded)
             return;
     }
     if (!failed_)
@@ -189,8 +203,10 @@ bool AviEncoder::Encode(const Job* job) {
             Fail("out of memory");
             return false;
         }
-        const uint8_t* source[1] = {job->rgba.data()};
-        const int stride[1] = {width_ * 4};
+        // Rows run bottom up: start at the top row and step backwards.
+        const size_t row = static_cast<size_t>(width_) * 4;
+        const uint8_t* source[1] = {job->rgba.data() + row * (height_ - 1)};
+        const int stride[1] = {-width_ * 4};
         sws_scale(scaler_, source, stride, 0, height_, frame_->data, frame_->linesize);
         frame_->pts = job->sample;
         // The fixed quantiser is asked for on every frame, as FFmpeg's own tool does.
@@ -232,6 +248,7 @@ void AviEncoder::StopThread(bool discard) {
     if (thread_.joinable())
         thread_.join();
     queue_.clear();
+    spares_.clear();
 }
 
 bool AviEncoder::Finish(std::string& error) {

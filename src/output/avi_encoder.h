@@ -35,9 +35,10 @@ public:
     bool Open(const std::string& path, const AviOptions& options, int width, int height, int rate,
               std::string& error);
     bool IsOpen() const { return format_ != nullptr; }
-    // Queues one picture (top row first, red, green, blue, alpha) as sample `sample`; waits
-    // while the encoder is behind. False once encoding has failed.
-    bool Write(int64_t sample, std::vector<uint8_t> rgba);
+    // Queues one picture (bottom row first, red, green, blue, alpha) as sample `sample`,
+    // taking its buffer and handing back one the encoder is done with (so no picture is
+    // copied); waits while the encoder is behind. False once encoding has failed.
+    bool Write(int64_t sample, std::vector<uint8_t>& rgba);
     // Compresses what is queued, finishes the file and gives it its name.
     bool Finish(std::string& error);
     // Stops and removes the unfinished file.
@@ -70,6 +71,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> queue_;
+    std::vector<std::vector<uint8_t>> spares_; // buffers of encoded pictures, to be reused
     bool closing_ = false;
     bool failed_ = false;
     std::string error_;

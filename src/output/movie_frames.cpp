@@ -26,6 +26,8 @@ bool OffscreenMovieFrames::Render(CDoc& doc, int32_t frame, std::vector<uint8_t>
         return false;
     doc.GoToFrame(frame, false);
     renderer_.RenderScene(doc, &*pictures_, Width(), Height(), options_);
-    rgba = context_.ReadPixels();
+    rgba.resize(static_cast<size_t>(Width()) * Height() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return true;
 }

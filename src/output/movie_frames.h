@@ -19,7 +19,8 @@ public:
     virtual ~MovieFrames() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
-    // The picture of a show frame, top row first, red, green, blue and alpha bytes. A frame
+    // The picture of a show frame, bottom row first (as OpenGL reads it and a bitmap keeps
+    // it), red, green, blue and alpha bytes; `rgba` is resized only when it must be. A frame
     // where no scene is shows the last picture drawn (black before the first).
     virtual bool Render(CDoc& doc, int32_t frame, std::vector<uint8_t>& rgba) = 0;
 };

@@ -79,7 +79,7 @@ bool CMovieWriter::WriteFrame(int32_t n) {
     }
     const size_t row = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y) {
-        const uint8_t* in = pixels_.data() + static_cast<size_t>(height_ - 1 - y) * row;
+        const uint8_t* in = pixels_.data() + static_cast<size_t>(y) * row;
         uint8_t* out = rendered.Row(y);
         for (int x = 0; x < width_; ++x) {
             out[x * 4] = in[x * 4 + 2];

@@ -25,7 +25,7 @@ public:
     // `reuseOptions` keeps the last choice. False, with Error() naming the file and the
     // reason, when the file, stream or codec cannot be opened or the choice is cancelled.
     bool OpenOutput(bool reuseOptions);
-    // Writes the picture last rendered as output frame n.
+    // Writes the picture last rendered as output frame n (an AVI takes the picture over).
     bool WriteFrame(int32_t n);
     // Writes show frames start up to (not including) end, stepping by the show's rate over the
     // movie's, backwards when reversed, with still frames of the first and last picture
