@@ -226,3 +226,10 @@ TEST_F(MovieTest, ProgressGoesToStderr) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.rfind("movie: 0 Percent Done\n", 0), 0u) << result.err;
 }
+
+TEST_F(MovieTest, HelpListsTheCodecsThisMachineHas) {
+    const auto result = Cli({"movie", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const AviCodec& codec : AvailableAviCodecs())
+        EXPECT_NE(result.out.find(std::string("  ") + codec.name), std::string::npos) << codec.name;
+}
