@@ -162,6 +162,8 @@ bool CMovieWriter::MakeMovie(int32_t start, int32_t end, bool reverse, int start
         p += step;
     }
     complete = complete && WriteHold(endHold, reverse ? start : end, "Writing End Hold", k);
+    // Back to the user's frame, even one where no scene is.
+    doc_.CurrentFrame = userFrame;
     doc_.GoToFrame(userFrame, true);
     Status("");
     doc_.Prompts().SetWaitCursor(false);

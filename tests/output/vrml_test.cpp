@@ -180,3 +180,11 @@ TEST_F(VrmlTest, ShowsWithNothingToAnimateStillMakeWorlds) {
         EXPECT_FALSE(Contains(text, "inf")) << text;
     }
 }
+
+TEST_F(VrmlTest, FarCornersAreWrittenWhole) {
+    // Each corner written with "%f" takes 40 characters and more.
+    json far = Wall(255, 0, 0);
+    far["x"] = {-1e35, 1e35, 1e35, -1e35};
+    const std::string text = World({{"scenes", {Scene(0, 30, json::array(), json::array({far}))}}});
+    EXPECT_TRUE(Contains(text, "0.000000 ] }\r\n\t\t\tcoordIndex")) << text;
+}
