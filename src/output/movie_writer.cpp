@@ -103,11 +103,14 @@ void CMovieWriter::Status(const std::string& text) const {
         ShowStatus(text);
 }
 
-bool CMovieWriter::RenderAndWrite(int32_t showFrame, long& k) {
-    if (!frames_.Render(doc_, showFrame, pixels_)) {
-        error_ = chosenPath_ + ": frame " + std::to_string(showFrame) + " could not be drawn";
-        return false;
-    }
+bool CMovieWriter::Render(int32_t showFrame) {
+    if (frames_.Render(doc_, showFrame, pixels_))
+        return true;
+    error_ = chosenPath_ + ": frame " + std::to_string(showFrame) + " could not be drawn";
+    return false;
+}
+
+bool CMovieWriter::WriteNext(long& k) {
     // Every Targa frame, hold frames too, takes its own number.
     if (format_ != MovieFormat::Avi)
         path_ = TargaFramePath(sequence_.base, k);
@@ -115,9 +118,17 @@ bool CMovieWriter::RenderAndWrite(int32_t showFrame, long& k) {
 }
 
 bool CMovieWriter::WriteHold(int count, int32_t showFrame, const char* status, long& k) {
+    // The still picture is drawn once and written as often as the hold lasts.
+    std::vector<uint8_t> still;
+    if (count > 0) {
+        if (!Render(showFrame))
+            return false;
+        still = pixels_;
+    }
     for (int i = 0; i < count; ++i) {
         Status(status);
-        if (!RenderAndWrite(showFrame, k))
+        pixels_ = still;
+        if (!WriteNext(k))
             return false;
         if (Stopped())
             break;
@@ -153,7 +164,7 @@ bool CMovieWriter::MakeMovie(int32_t start, int32_t end, bool reverse, int start
         }
         const auto at = static_cast<int32_t>(std::floor(p));
         // Backwards the range runs from end down to start + 1, whatever start is.
-        if (!RenderAndWrite(reverse ? end - (at - start) : at, k)) {
+        if (!Render(reverse ? end - (at - start) : at) || !WriteNext(k)) {
             complete = false;
             break;
         }

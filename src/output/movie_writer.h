@@ -51,7 +51,9 @@ public:
     static int AviRate(double frameRate);
 
 private:
-    bool RenderAndWrite(int32_t showFrame, long& k);
+    bool Render(int32_t showFrame);
+    // Writes the rendered picture as output frame k (a Targa sequence's k-th file), then k + 1.
+    bool WriteNext(long& k);
     bool WriteHold(int count, int32_t showFrame, const char* status, long& k);
     bool Stopped() const { return StopRequested && StopRequested(); }
     void Status(const std::string& text) const;

@@ -96,11 +96,12 @@ TEST_F(MovieTest, LosslessFramesAreTheMonitorsPicturesOfTheRightShowFrames) {
 
     // Timecode: 3 seconds and 10 frames is frame 100.
     Movie(show, out,
-          {"--start", "00:00:03:10", "--end", "3:20", "--rate", "15", "--start-hold", "1", "--size",
-           "80x60", "--codec", "ffv1"});
+          {"--start", "00:00:03:10", "--end", "3:20", "--rate", "15", "--start-hold", "1",
+           "--end-hold", "2", "--size", "80x60", "--codec", "ffv1"});
     frames = Frames(out);
-    ASSERT_EQ(frames.size(), 6u);
-    const int shown[] = {100, 100, 102, 104, 106, 108}; // the hold, then every other frame
+    ASSERT_EQ(frames.size(), 8u);
+    // The start hold, every other frame, and the end hold on the end frame itself.
+    const int shown[] = {100, 100, 102, 104, 106, 108, 110, 110};
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(Difference(frames[i], Render(show, shown[i], "80x60")), 0) << "movie frame " << i;
 }
