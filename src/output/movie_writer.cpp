@@ -101,6 +101,8 @@ bool CMovieWriter::WriteFrame(int32_t n) {
 void CMovieWriter::Status(const std::string& text) const {
     if (ShowStatus)
         ShowStatus(text);
+    else
+        doc_.Prompts().SetStatusText(text);
 }
 
 bool CMovieWriter::Render(int32_t showFrame) {

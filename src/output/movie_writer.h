@@ -42,7 +42,8 @@ public:
 
     // The codec dialog: fills in the options, false when cancelled.
     std::function<bool(AviOptions&)> ChooseOptions;
-    // The status line ("%d Percent Done", "Writing Start Hold"; empty clears it).
+    // Where "%d Percent Done", "Writing Start Hold" and the like go (empty clears it); the
+    // prompter's status line unless set.
     std::function<void(const std::string&)> ShowStatus;
     // Whether the user asked to stop (a key press), asked once per output frame.
     std::function<bool()> StopRequested;
