@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 CMovieWriter::CMovieWriter(CDoc& doc, MovieFrames& frames) : doc_(doc), frames_(frames) {}
 
