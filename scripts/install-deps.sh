@@ -13,8 +13,8 @@ packages=(
   libasound2-dev
   # test fixtures are made with these
   graphicsmagick ffmpeg
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev xvfb xauth
+  # tests and benchmarks (view3dscene brings tovrmlx3d, which checks the VRML worlds)
+  libgtest-dev libbenchmark-dev xvfb xauth view3dscene
   # fonts the views draw with
   fonts-dejavu-core fonts-wine fonts-liberation2
 )

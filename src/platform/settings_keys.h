@@ -77,6 +77,10 @@ inline constexpr IntSetting MovieFrameRate(int frameRate) {
     return {"Movie", "FrameRate", frameRate};
 }
 inline constexpr IntSetting MovieFormat{"Movie", "Format", 0};
+// The AVI compressor chosen in the codec dialog, its quality (1-100) and key-frame interval.
+inline constexpr StringSetting MovieCodec{"Movie", "Codec", "mjpeg"};
+inline constexpr IntSetting MovieQuality{"Movie", "Quality", 75};
+inline constexpr IntSetting MovieKeyFrameEvery{"Movie", "KeyFrameEvery", 15};
 
 inline constexpr IntSetting StartHold{"Conform", "StartHold", 3};
 inline constexpr IntSetting EndHold{"Conform", "EndHold", 3};

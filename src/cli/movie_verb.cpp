@@ -1,0 +1,206 @@
+#include "cli/arguments.h"
+#include "cli/cli_show.h"
+#include "cli/image_output.h"
+#include "cli/verbs.h"
+
+#include "model/doc.h"
+#include "model/timecode.h"
+#include "output/avi_codecs.h"
+#include "output/movie_frames.h"
+#include "output/movie_settings.h"
+#include "output/movie_writer.h"
+#include "output/show_length.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr const char* kHelp =
+    R"(usage: kestrel-cli movie SHOW -o OUT.avi|OUT.tga|OUT.wrl [--start TC] [--end TC]
+         [--rate FPS] [--size WxH] [--codec NAME] [--quality Q] [--key-every N]
+         [--tga-bits 16|24] [--reverse] [--start-hold N] [--end-hold N] [--profile FILE]
+
+Makes a movie of the show from --start up to (not including) --end (timecode at the show's
+rate; by default the whole show), drawn as the monitor draws it at --size, and writes it by the
+output's extension: .avi a compressed AVI movie, .tga a numbered Targa sequence (OUT0000.tga,
+OUT0001.tga, ... or on from the number the name ends in), .wrl a VRML 2.0 world of the whole
+show with its pictures beside it. --rate is the movie's frames per second (a 30 fps show at 15
+writes every other frame). --reverse writes the range backwards; --start-hold and --end-hold add
+that many still frames of the first and last picture. Defaults come from the settings' Movie
+section. Progress goes to stderr; on failure nothing is left behind.
+
+Codecs (--codec; --quality 1-100; --key-every N for the predicting ones):
+)";
+
+struct MovieRequest {
+    std::string show, out;
+    MovieFormat format = MovieFormat::Avi;
+    std::optional<std::string> start, end;
+    MovieSettings settings;
+    AviOptions options;
+    bool reverse = false;
+    int startHold = 0, endHold = 0;
+};
+
+std::string Help() {
+    std::string help = kHelp;
+    for (const AviCodec& codec : AvailableAviCodecs())
+        help += "  " + std::string(codec.name) +
+                std::string(10 - std::string(codec.name).size(), ' ') + codec.description + "\n";
+    return help;
+}
+
+std::optional<MovieFormat> FormatOf(const std::string& path, int targaBits) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".avi")
+        return MovieFormat::Avi;
+    if (extension == ".wrl")
+        return MovieFormat::Vrml;
+    if (extension == ".tga")
+        return targaBits == 16 ? MovieFormat::Targa16 : MovieFormat::Targa24;
+    return std::nullopt;
+}
+
+std::optional<double> ParseRate(const std::string& text) {
+    char* end = nullptr;
+    const double rate = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(rate > 0) || rate > 1000)
+        return std::nullopt;
+    return rate;
+}
+
+// Reads the command line over the profile's Movie settings; false ends the verb with exitCode.
+bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Arguments& arguments,
+                       MovieRequest& request, int& exitCode) {
+    auto fail = [&](const std::string& message) {
+        exitCode = Fail("movie: " + message);
+        return false;
+    };
+    if (arguments.Operands().size() != 1 || !arguments.Has("o"))
+        return fail("give SHOW and -o OUT.avi|OUT.tga|OUT.wrl; see --help");
+    request.show = arguments.Operands()[0];
+    request.out = *arguments.Value("o");
+    request.settings = ReadMovieSettings(profile, showRate);
+    request.options = ReadAviOptions(profile);
+    int targaBits = request.settings.format == MovieFormat::Targa16 ? 16 : 24;
+    if (const auto bits = arguments.Value("tga-bits")) {
+        if (*bits != "16" && *bits != "24")
+            return fail("--tga-bits takes 16 or 24");
+        targaBits = *bits == "16" ? 16 : 24;
+    }
+    const auto format = FormatOf(request.out, targaBits);
+    if (!format)
+        return fail(request.out + ": the output must end in .avi, .tga or .wrl");
+    request.format = *format;
+    if (const auto rate = arguments.Value("rate")) {
+        const auto parsed = ParseRate(*rate);
+        if (!parsed)
+            return fail("--rate takes frames per second above 0, such as 29.97");
+        request.settings.frameRate = *parsed;
+    }
+    if (const auto size = arguments.Value("size"))
+        if (!ParseSize(*size, request.settings.width, request.settings.height))
+            return fail("--size takes WxH, each side 1 to 8192");
+    if (const auto codec = arguments.Value("codec"))
+        request.options.codec = *codec;
+    if (request.format == MovieFormat::Avi && !FindAviCodec(request.options.codec))
+        return fail("the codec \"" + request.options.codec +
+                    "\" is not available here; see --help for those that are");
+    const std::pair<const char*, int*> numbers[] = {{"quality", &request.options.quality},
+                                                    {"key-every", &request.options.keyFrameEvery},
+                                                    {"start-hold", &request.startHold},
+                                                    {"end-hold", &request.endHold}};
+    for (const auto& [name, value] : numbers) {
+        if (const auto text = arguments.Value(name)) {
+            const auto number = ParseInt(*text);
+            if (!number || *number < 0)
+                return fail(std::string("--") + name + " takes a whole number of 0 or more");
+            *value = *number;
+        }
+    }
+    request.options = ClampAviOptions(request.options);
+    request.start = arguments.Value("start");
+    request.end = arguments.Value("end");
+    request.reverse = arguments.Has("reverse");
+    return true;
+}
+
+// "N Percent Done" on stderr, at most once a second.
+class ProgressLine {
+public:
+    void operator()(const std::string& status) {
+        const auto now = std::chrono::steady_clock::now();
+        if (status.empty() || (printed_ && now - last_ < std::chrono::seconds(1)))
+            return;
+        std::cerr << "movie: " << status << "\n";
+        last_ = now;
+        printed_ = true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_;
+    bool printed_ = false;
+};
+
+} // namespace
+
+int RunMovie(const std::vector<std::string>& args) {
+    const std::string help = Help();
+    Arguments arguments;
+    int exitCode = 0;
+    if (!ParseVerb("movie", help.c_str(), args,
+                   {"o", "start", "end", "rate", "size", "codec", "quality", "key-every",
+                    "tga-bits", "start-hold", "end-hold"},
+                   {"reverse"}, arguments, exitCode))
+        return exitCode;
+    CliShow cli(ProfilePath(arguments));
+    CDoc& doc = cli.Doc();
+    MovieRequest request;
+    if (!ParseMovieRequest(cli.Profile(), doc.FrameRate, arguments, request, exitCode))
+        return exitCode;
+    const MovieSettings& settings = request.settings;
+
+    // The pictures are drawn in a context of their own, which must exist before the show's
+    // pictures are loaded into it; a VRML world needs none.
+    OffscreenMovieFrames frames(doc);
+    if (request.format != MovieFormat::Vrml) {
+        std::string error;
+        const RenderOptions options{cli.Profile().GetFlag(Settings::ShowGrid),
+                                    cli.Profile().GetFlag(Settings::ShowSet)};
+        if (!frames.Open(settings.width, settings.height, options, error))
+            return Fail("movie: " + error);
+    }
+    if (!cli.Load(request.show))
+        return 1;
+    const int32_t start = request.start ? ParseTimecode(0, *request.start, doc.FrameRate) : 0;
+    const int32_t end =
+        request.end ? ParseTimecode(0, *request.end, doc.FrameRate) : ShowLength(doc);
+    if (request.format != MovieFormat::Vrml && start >= end)
+        return Fail("movie: " + request.show + ": nothing to write from frame " +
+                    std::to_string(start) + " to frame " + std::to_string(end));
+
+    CMovieWriter writer(doc, frames);
+    writer.SetOptions(request.options);
+    writer.ChooseOptions = [](AviOptions&) { return true; }; // chosen on the command line
+    writer.ShowStatus = ProgressLine();
+    writer.Init(request.out, request.format, settings.frameRate, settings.width, settings.height);
+    if (!writer.OpenOutput(false))
+        return Fail("movie: " + writer.Error());
+    if (!writer.MakeMovie(start, end, request.reverse, request.startHold, request.endHold)) {
+        writer.AbandonOutput();
+        return Fail("movie: " + (writer.Error().empty() ? request.out + ": stopped before the end"
+                                                        : writer.Error()));
+    }
+    if (!writer.CloseOutput()) {
+        writer.AbandonOutput();
+        return Fail("movie: " + writer.Error());
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "output/movie_frames.h"
+
+#include "model/doc.h"
+
+#include <GL/gl.h>
+
+OffscreenMovieFrames::~OffscreenMovieFrames() {
+    if (pictures_)
+        doc_.SetMediaHooks(nullptr);
+}
+
+bool OffscreenMovieFrames::Open(int width, int height, const RenderOptions& options,
+                                std::string& error) {
+    if (!context_.Create(width, height, error))
+        return false;
+    renderer_.Initialize();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pictures_.emplace(doc_, renderer_);
+    doc_.SetMediaHooks(&*pictures_);
+    options_ = options;
+    return true;
+}
+
+bool OffscreenMovieFrames::Render(CDoc& doc, int32_t frame, std::vector<uint8_t>& rgba) {
+    if (!pictures_)
+        return false;
+    doc.GoToFrame(frame, false);
+    renderer_.RenderScene(doc, &*pictures_, Width(), Height(), options_);
+    rgba.resize(static_cast<size_t>(Width()) * Height() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}

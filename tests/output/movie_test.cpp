@@ -1,0 +1,236 @@
+#include "output/avi_codecs.h"
+#include "output_fixture.h"
+
+#include <fstream>
+
+namespace {
+
+using nlohmann::json;
+
+// The largest difference of any channel of any pixel; -1 when the sizes differ.
+int Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull())
+        return -1;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width() * 3; ++x)
+            most = std::max(most, std::abs(p[x] - q[x]));
+    }
+    return most;
+}
+
+class MovieTest : public OutputTest {};
+
+} // namespace
+
+TEST_F(MovieTest, FrameCountsRatesAndSizes) {
+    const std::string show = WriteShow(PanningShow());
+    struct Case {
+        const char* why;
+        std::string showRate; // System/FrameRate
+        std::vector<std::string> options;
+        int frames;
+        std::string rate;
+    };
+    const Case cases[] = {
+        {"0-90 at 30 from a 30 fps show writes 0-89", "3000", {"--end", "00:00:03:00"}, 90, "30/1"},
+        {"15 fps from a 30 fps show writes every other frame",
+         "3000",
+         {"--end", "00:00:03:00", "--rate", "15"},
+         45,
+         "15/1"},
+        {"29.97 is written as 30 with scale 1",
+         "2997",
+         {"--end", "90", "--rate", "29.97"},
+         90,
+         "30/1"},
+        {"the reverse range is as long as the forward one",
+         "3000",
+         {"--start", "10", "--end", "20", "--reverse"},
+         10,
+         "30/1"},
+        {"holds add still frames before and after",
+         "3000",
+         {"--end", "30", "--start-hold", "5", "--end-hold", "7"},
+         42,
+         "30/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteProfile("[System]\nFrameRate=" + c.showRate + "\n");
+        const std::string out = (dir / "out.avi").string();
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--size", "64x48", "--codec", "mjpeg"});
+        Movie(show, out, options);
+        const json stream = Probe(out);
+        EXPECT_EQ(stream["nb_read_frames"], std::to_string(c.frames));
+        EXPECT_EQ(stream["r_frame_rate"], c.rate);
+        EXPECT_EQ(stream["width"], 64);
+        EXPECT_EQ(stream["height"], 48);
+    }
+    // The size and rate come from the settings' Movie section when not given.
+    WriteProfile("[Movie]\nWidth=96\nHeight=72\nFrameRate=1000\n");
+    Movie(show, (dir / "out.avi").string(), {"--end", "30"});
+    const json stream = Probe((dir / "out.avi").string());
+    EXPECT_EQ(stream["nb_read_frames"], "10");
+    EXPECT_EQ(stream["r_frame_rate"], "10/1");
+    EXPECT_EQ(stream["width"], 96);
+    EXPECT_EQ(stream["codec_name"], "mjpeg");
+}
+
+TEST_F(MovieTest, LosslessFramesAreTheMonitorsPicturesOfTheRightShowFrames) {
+    const std::string show = WriteShow(PanningShow());
+    const std::string out = (dir / "out.avi").string();
+    // Neighbouring show frames differ, so a frame off by one is caught.
+    ASSERT_GT(Difference(Render(show, 12, "80x60"), Render(show, 13, "80x60")), 0);
+
+    Movie(show, out,
+          {"--start", "10", "--end", "20", "--reverse", "--size", "80x60", "--codec", "ffv1"});
+    auto frames = Frames(out);
+    ASSERT_EQ(frames.size(), 10u);
+    for (int i : {0, 1, 8, 9}) // show frames 20, 19, 12, 11
+        EXPECT_EQ(Difference(frames[static_cast<size_t>(i)], Render(show, 20 - i, "80x60")), 0)
+            << "movie frame " << i;
+
+    // Timecode: 3 seconds and 10 frames is frame 100.
+    Movie(show, out,
+          {"--start", "00:00:03:10", "--end", "3:20", "--rate", "15", "--start-hold", "1",
+           "--end-hold", "2", "--size", "80x60", "--codec", "ffv1"});
+    frames = Frames(out);
+    ASSERT_EQ(frames.size(), 8u);
+    // The start hold, every other frame, and the end hold on the end frame itself.
+    const int shown[] = {100, 100, 102, 104, 106, 108, 110, 110};
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(Difference(frames[i], Render(show, shown[i], "80x60")), 0) << "movie frame " << i;
+}
+
+TEST_F(MovieTest, EveryCodecWritesAMovieFFmpegReadsWithoutError) {
+    const std::string show = WriteShow(PanningShow());
+    for (const AviCodec& codec : AvailableAviCodecs()) {
+        SCOPED_TRACE(codec.name);
+        const std::string out = (dir / (std::string(codec.name) + ".avi")).string();
+        Movie(show, out,
+              {"--end", "40", "--size", "72x48", "--codec", codec.name, "--quality", "50",
+               "--key-every", "10"});
+        const auto check =
+            RunCommand("ffmpeg", {"-v", "error", "-xerror", "-i", out, "-f", "null", "-"});
+        EXPECT_EQ(check.exitCode, 0);
+        EXPECT_EQ(check.err, "");
+        EXPECT_EQ(Probe(out)["nb_read_frames"], "40");
+    }
+}
+
+TEST_F(MovieTest, QualityChangesTheFileSize) {
+    const std::string show = WriteShow(PanningShow());
+    auto sizeAt = [&](const std::string& quality) {
+        const auto out = dir / ("q" + quality + ".avi");
+        Movie(show, out.string(), {"--end", "20", "--size", "160x120", "--quality", quality});
+        return std::filesystem::file_size(out);
+    };
+    EXPECT_LT(sizeAt("10"), sizeAt("95"));
+}
+
+TEST_F(MovieTest, TargaSequencesAreNamedFromTheChosenPath) {
+    const std::string show = WriteShow(PanningShow());
+    std::filesystem::create_directories(dir / "my.shots");
+    struct Case {
+        std::string chosen;
+        std::vector<std::string> options;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"take0098.tga", {"--end", "3"}, {"take0098.tga", "take0099.tga", "take0100.tga"}},
+        {"take1234567.tga", {"--end", "2"}, {"take234567.tga", "take234568.tga"}},
+        // Cut at the first "." of the whole path: the folder's name gives the base.
+        {"my.shots/a01.tga", {"--end", "2"}, {"my0000.tga", "my0001.tga"}},
+        // Hold frames take numbers of their own.
+        {"hold.tga",
+         {"--end", "2", "--start-hold", "2", "--end-hold", "1"},
+         {"hold0000.tga", "hold0001.tga", "hold0002.tga", "hold0003.tga", "hold0004.tga"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--size", "32x24"});
+        const auto before = Files();
+        Movie(show, (dir / c.chosen).string(), options);
+        std::vector<std::string> made;
+        for (const auto& file : Files())
+            if (std::find(before.begin(), before.end(), file) == before.end())
+                made.push_back(file);
+        EXPECT_EQ(made, c.files);
+    }
+}
+
+TEST_F(MovieTest, TargaFramesReadBackWithGraphicsMagick) {
+    const std::string show = WriteShow(PanningShow());
+    const QImage expected = Render(show, 0, "64x48");
+    for (const char* bits : {"24", "16"}) {
+        SCOPED_TRACE(bits);
+        const auto out = dir / (std::string("t") + bits + "_.tga");
+        Movie(show, out.string(), {"--end", "1", "--size", "64x48", "--tga-bits", bits});
+        const auto frame = dir / (std::string("t") + bits + "_0000.tga");
+        const std::string header = ReadText(frame).substr(0, 18);
+        EXPECT_EQ(static_cast<int>(header[16]), std::stoi(bits)) << "bits per pixel";
+        const auto png = dir / (std::string("t") + bits + ".png");
+        const auto convert = RunCommand("gm", {"convert", frame.string(), png.string()});
+        ASSERT_EQ(convert.exitCode, 0) << convert.err;
+        const QImage read =
+            QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB888);
+        // 16-bit Targa keeps five bits a channel.
+        EXPECT_LE(Difference(read, expected), std::string(bits) == "24" ? 0 : 7);
+        EXPECT_GE(Difference(read, expected), 0);
+    }
+}
+
+TEST_F(MovieTest, FailuresSayWhatAndLeaveNothing) {
+    const std::string show = WriteShow(PanningShow());
+    // A directory where the third frame should go makes that frame fail.
+    std::filesystem::create_directories(dir / "seq0002.tga");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string missing = (dir / "none" / "out.avi").string();
+    const Case cases[] = {
+        {{"movie", show, "-o", missing, "--end", "5"}, missing + ": cannot create the file"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--codec", "nosuch"},
+         "the codec \"nosuch\" is not available here"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--start", "20", "--end", "10"},
+         "nothing to write"},
+        {{"movie", show, "-o", (dir / "out.mov").string()}, "must end in .avi, .tga or .wrl"},
+        {{"movie", show, "-o", (dir / "seq.tga").string(), "--end", "5", "--size", "32x24"},
+         (dir / "seq0002.tga").string() + ": Couldn't write file"},
+        {{"movie", (dir / "missing.json").string(), "-o", (dir / "out.avi").string()},
+         (dir / "missing.json").string() + ": "},
+        {{"movie", show, "-o", (dir / "none" / "w.wrl").string()}, "Couldn't write file"},
+    };
+    const auto before = Files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto result = Cli(c.args);
+        EXPECT_NE(result.exitCode, 0);
+        // Progress lines may come first; the failure is one line, the last.
+        const size_t lastLine = result.err.rfind('\n', result.err.size() - 2) + 1;
+        EXPECT_NE(result.err.find(c.message, lastLine), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("kestrel-cli: "), lastLine) << result.err;
+        EXPECT_EQ(Files(), before) << "nothing is left behind";
+    }
+}
+
+TEST_F(MovieTest, ProgressGoesToStderr) {
+    const std::string show = WriteShow(PanningShow());
+    const auto result =
+        Cli({"movie", show, "-o", (dir / "p.avi").string(), "--end", "30", "--size", "32x24"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.rfind("movie: 0 Percent Done\n", 0), 0u) << result.err;
+}
+
+TEST_F(MovieTest, HelpListsTheCodecsThisMachineHas) {
+    const auto result = Cli({"movie", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const AviCodec& codec : AvailableAviCodecs())
+        EXPECT_NE(result.out.find(std::string("  ") + codec.name), std::string::npos) << codec.name;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+// What the movie tests share: a show whose camera turns a little every frame past coloured
+// walls (so every frame's picture differs), kestrel-cli, and readers of what it writes.
+class OutputTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string profile = (dir / "kestrel.ini").string();
+
+    static nlohmann::json Channels(double eastWest, double upDown, double northSouth, double width,
+                                   double height = 0, double pan = 0, double tilt = 0) {
+        return {eastWest, upDown, northSouth, width, height, 0, 0, pan, tilt, 0, 0, 0};
+    }
+    static nlohmann::json Key(int frame, const nlohmann::json& channels, int hold = 0) {
+        return {{"frame", frame}, {"hold", hold}, {"channels", channels}};
+    }
+    static nlohmann::json Wall(int colour, double x, double z, const std::string& picture = "") {
+        return {{"color", colour},
+                {"x", {x - 1, x + 1, x + 1, x - 1}},
+                {"y", {2, 2, -1, -1}},
+                {"z", {z, z, z, z}},
+                {"picture", picture}};
+    }
+    // One scene of `length` frames: the camera pans to and fro by 40 degrees every second in
+    // front of a row of walls of different colours.
+    static nlohmann::json PanningShow(int length = 300) {
+        nlohmann::json keys = nlohmann::json::array();
+        for (int frame = 0; frame <= length; frame += 30)
+            keys.push_back(Key(frame, Channels(2000, 100, 2600, 40, 0, frame % 60 ? 20 : -20)));
+        nlohmann::json camera = {
+            {"kind", "Camera"}, {"end", length}, {"speedUp", 3}, {"keys", keys}};
+        nlohmann::json scene = {{"kind", "Scene"}, {"end", length}, {"children", {camera}}};
+        scene["set"]["panels"] = {Wall(0x0000FF, -3, -2), Wall(0x00FF00, -1, -2.5),
+                                  Wall(0xFF0000, 1, -2), Wall(0x00FFFF, 3, -2.5)};
+        return {{"scenes", {scene}}};
+    }
+
+    std::string WriteShow(const nlohmann::json& show, const std::string& name = "show.json") {
+        WriteText(dir / name, show.dump());
+        return (dir / name).string();
+    }
+    void WriteProfile(const std::string& text) { WriteText(profile, text); }
+
+    CommandResult Cli(std::vector<std::string> args) {
+        args.push_back("--profile");
+        args.push_back(profile);
+        return RunCommand(KESTREL_CLI, args);
+    }
+    // kestrel-cli movie SHOW -o OUT plus options; expects success.
+    void Movie(const std::string& show, const std::string& out,
+               const std::vector<std::string>& options) {
+        std::vector<std::string> args{"movie", show, "-o", out};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto result = Cli(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+    }
+    // The monitor's picture of one show frame, through kestrel-cli render.
+    QImage Render(const std::string& show, int frame, const std::string& size) {
+        const auto out = dir / ("render" + std::to_string(frame) + ".png");
+        const auto result = Cli(
+            {"render", show, "--frame", std::to_string(frame), "--size", size, "-o", out.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB888);
+    }
+    // Every frame of a movie as pictures, decoded by ffmpeg.
+    std::vector<QImage> Frames(const std::string& movie) {
+        const auto folder = dir / "frames";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto result = RunCommand("ffmpeg", {"-v", "error", "-i", movie, "-pix_fmt", "rgb24",
+                                                  (folder / "%04d.png").string()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<QImage> frames;
+        for (int i = 1;; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d.png", i);
+            if (!std::filesystem::exists(folder / name))
+                break;
+            frames.push_back(QImage(QString::fromStdString((folder / name).string()))
+                                 .convertToFormat(QImage::Format_RGB888));
+        }
+        return frames;
+    }
+    // ffprobe's view of the video stream: frames counted by decoding, rate, width, height.
+    nlohmann::json Probe(const std::string& movie) {
+        const auto result = RunCommand(
+            "ffprobe",
+            {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+             "stream=nb_read_frames,r_frame_rate,width,height,codec_name", "-of", "json", movie});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return nlohmann::json::parse(result.out)["streams"][0];
+    }
+    // Files in the test's folder (and below), by name relative to it.
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (entry.is_regular_file())
+                names.push_back(std::filesystem::relative(entry.path(), dir.Path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
