@@ -87,7 +87,7 @@ void BM_RenderSceneWithReadback720x484(benchmark::State& state) {
     Textures textures(textureDoc, renderer);
     BusyScene busy(&textures);
     for (auto _ : state) {
-        renderer.RenderScene(busy.doc, nullptr, 720, 484, {true, true});
+        renderer.RenderScene(busy.doc, 720, 484, {true, true});
         benchmark::DoNotOptimize(context.ReadPixels().data());
     }
     state.counters["ratio_to_30fps_frame"] =

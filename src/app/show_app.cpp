@@ -39,7 +39,6 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
     frame_ = std::make_unique<CMainFrame>(*doc_);
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
-    frame_->Monitor().SetPictureLoader(pictures_.get());
     doc_->SetMediaHooks(pictures_.get());
     if (ownPrompter_)
         ownPrompter_->Attach(frame_.get(), frame_->statusBar());
@@ -47,7 +46,6 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
 
 CShowApp::~CShowApp() {
     doc_->SetMediaHooks(nullptr);
-    frame_->Monitor().SetPictureLoader(nullptr);
 }
 
 void CShowApp::Start(const std::string& path) {
