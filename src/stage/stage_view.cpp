@@ -118,8 +118,8 @@ void CStage::CenterCamera(bool refresh) {
         northSouth = (middle.y() + ScrollPosition().y()) / double{plan_.Scale};
     } else {
         ProfileStore& profile = doc_.Profile();
-        eastWest = profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, 600);
-        northSouth = profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, 400);
+        eastWest = profile.Get(Settings::StageViewWidth);
+        northSouth = profile.Get(Settings::StageViewHeight);
     }
     KeyFrame& key = doc_.Camera.Key;
     key[UpDown] = doc_.StageUnits == 1 ? 150.0f : 60.0f;
