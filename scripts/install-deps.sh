@@ -13,7 +13,7 @@ packages=(
   # test fixtures are made with these
   graphicsmagick ffmpeg
   # tests and benchmarks
-  libgtest-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool imagemagick
   # fonts the views draw with
   fonts-dejavu-core fonts-wine fonts-liberation2
 )
