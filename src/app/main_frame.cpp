@@ -29,6 +29,7 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
         rightColumn_->insertWidget(0, monitor_);
         SetPaneSizes(-1, -1);
     });
+    connect(monitor_, &CMonitor::CloseRequested, this, &QWidget::close);
     connect(monitor_, &CMonitor::OpenGLUnavailable, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     stage_ = new CStage(doc_);

@@ -2,6 +2,7 @@
 
 #include "model/doc.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -167,6 +168,12 @@ void CMonitor::ToggleFullScreen() {
     }
     setFocus();
     update();
+}
+
+void CMonitor::closeEvent(QCloseEvent* event) {
+    // Only a monitor that is a window of its own (full screen) is closed from outside.
+    event->ignore();
+    emit CloseRequested();
 }
 
 void CMonitor::keyPressEvent(QKeyEvent* event) {

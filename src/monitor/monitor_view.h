@@ -58,11 +58,14 @@ signals:
     void OpenGLUnavailable(const QString& message);
     // ShowCameraKeys is back at the frame it started from.
     void CameraKeysShown();
+    // The full-screen monitor's window was closed: the program closes, as from its main window.
+    void CloseRequested();
 
 protected:
     void initializeGL() override;
     void showEvent(QShowEvent* event) override;
     void paintGL() override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

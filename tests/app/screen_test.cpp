@@ -235,13 +235,17 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     EXPECT_EQ(narrower.width - docked.width, 900 - 1024);
     EXPECT_NEAR(narrower.height - docked.height, (900 - 1024) * 0.75, 1.0);
 
-    // Closing ends the program, full screen or not, and the pane sizes are saved as they were.
+    // Closing the full-screen monitor's window closes the program, which ends; the pane sizes
+    // are saved as they were.
     screen.XDoTool(centre(narrower));
     screen.XDoTool({"key", "z"});
     ExpectMonitorShowsTheShow(screen, "full-screen-again");
-    screen.XDoTool({"key", "z"});
-    ExpectMonitorShowsTheShow(screen, "docked-again");
-    screen.CloseWindow(windowId);
+    const std::string under = screen.XDoTool({"getmouselocation", "--shell"});
+    const auto at = under.find("WINDOW=");
+    ASSERT_NE(at, std::string::npos) << under;
+    const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
+    EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
+    screen.CloseWindow(fullScreenId);
     EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
     const std::string settings = ReadText(dir / "kestrel.ini");
     EXPECT_NE(settings.find("Stage Width=" + std::to_string(kStageWidth) + "\n"), std::string::npos)
