@@ -114,6 +114,14 @@ TEST_F(MovieTest, MovieActorsReserveASlotPerFrameAndReadEachWhenFirstShown) {
     loader.PrepareMovieFrame(actor);
     EXPECT_EQ(uploader.textures.at(firstSlot + 3).uploads, 1) << "read once";
 
+    // Going to a frame reads what the scene's movie actors show there, before any view paints.
+    KeyFrame keyed = actor.Keys()[0];
+    keyed[ActionFrame] = 7;
+    actor.SetKey(0, keyed);
+    doc.GoToFrame(0, false);
+    EXPECT_EQ(loader.GetTextures().TextureName(firstSlot + 7), path + "7");
+    EXPECT_EQ(uploader.textures.count(firstSlot + 7), 1u);
+
     // The same movie on a second actor finds its slots by name and reads them again.
     EXPECT_EQ(loader.GetTextures().ReserveMovieSlots(path, 50), firstSlot);
     EXPECT_EQ(loader.GetTextures().TextureName(firstSlot + 3), "~" + path + "3");
