@@ -50,9 +50,8 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     // Laid over the timeline pane, not in a splitter, which would make it a pane of its own.
     info_ = new InfoColumn(this);
     stage_->SetInfoColumn(info_);
-    connect(outer_, &QSplitter::splitterMoved, this, [this] { SetPaneSizes(-1, -1); });
-    connect(topRow_, &QSplitter::splitterMoved, this, [this] { SetPaneSizes(-1, -1); });
-    // Whatever resizes the stage, the monitor keeps the show's picture shape.
+    // Whatever resizes the stage (the window, either splitter), the monitor keeps the show's
+    // picture shape and the info column its place.
     stage_->installEventFilter(this);
 
     summary_ = new QLabel;
@@ -147,6 +146,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     ProfileStore& profile = doc_.Profile();
     const QRect rect = geometry();
+    // (A setting's default plays no part in writing it.)
     profile.Write(Settings::WindowLeft(0), rect.left());
     profile.Write(Settings::WindowTop(0), rect.top());
     profile.Write(Settings::WindowRight(0), rect.right());
