@@ -93,7 +93,7 @@ public:
     void RenderMonitor() override {
         const auto start = Clock::now();
         if (render_) {
-            renderer_.RenderScene(doc_, nullptr, width_, height_, {});
+            renderer_.RenderScene(doc_, width_, height_, {});
             glFinish();
         }
         renders.push_back({doc_.CurrentFrame, start, Clock::now() - start});

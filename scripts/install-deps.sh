@@ -15,6 +15,7 @@ packages=(
   graphicsmagick ffmpeg
   # tests and benchmarks (view3dscene brings tovrmlx3d, which checks the VRML worlds)
   libgtest-dev libbenchmark-dev xvfb xauth view3dscene
+  libx11-dev xdotool imagemagick
   # fonts the views draw with
   fonts-dejavu-core fonts-wine fonts-liberation2
 )

@@ -25,8 +25,11 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     rightColumn_ = new QSplitter(Qt::Vertical);
     rightColumn_->addWidget(monitor_);
     rightColumn_->addWidget(MakePane(tr("Transport")));
-    connect(monitor_, &CMonitor::DockRequested, this,
-            [this] { rightColumn_->insertWidget(0, monitor_); });
+    connect(monitor_, &CMonitor::DockRequested, this, [this] {
+        rightColumn_->insertWidget(0, monitor_);
+        SetPaneSizes(-1, -1);
+    });
+    connect(monitor_, &CMonitor::CloseRequested, this, &QWidget::close);
     connect(monitor_, &CMonitor::OpenGLUnavailable, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     stage_ = new CStage(doc_);
@@ -38,10 +41,18 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     timeline_ = MakePane(tr("Timeline"));
     outer_->addWidget(timeline_);
     setCentralWidget(outer_);
+    // As the window grows or shrinks, the stage column and the top row keep their sizes (and
+    // the monitor its own): the timeline and the transport pane take the difference.
+    for (QSplitter* splitter : {outer_, topRow_, rightColumn_}) {
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+    }
     // Laid over the timeline pane, not in a splitter, which would make it a pane of its own.
     info_ = new InfoColumn(this);
     stage_->SetInfoColumn(info_);
-    connect(outer_, &QSplitter::splitterMoved, this, [this] { PlaceInfoColumn(); });
+    // Whatever resizes the stage (the window, either splitter), the monitor keeps the show's
+    // picture shape and the info column its place.
+    stage_->installEventFilter(this);
 
     summary_ = new QLabel;
     statusBar()->addPermanentWidget(summary_);
@@ -63,22 +74,32 @@ QWidget* CMainFrame::MakePane(const QString& name) {
 }
 
 void CMainFrame::RestoreGeometry() {
-    ProfileStore& profile = doc_.Profile();
+    const ProfileStore& profile = doc_.Profile();
     const QRect present = geometry();
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
     // Each side is pulled back to the screen when it lies beyond it.
-    auto read = [&](const char* key, int fallback, int limit) {
-        return std::min(profile.GetProfileInt(Settings::WindowSection, key, fallback), limit);
-    };
-    const int left = read(Settings::WindowLeft, present.left(), screen.width());
-    const int top = read(Settings::WindowTop, present.top(), screen.height());
-    const int right = read(Settings::WindowRight, present.right(), screen.width());
-    const int bottom = read(Settings::WindowBottom, present.bottom(), screen.height());
+    const int left = std::min(profile.Get(Settings::WindowLeft(present.left())), screen.width());
+    const int top = std::min(profile.Get(Settings::WindowTop(present.top())), screen.height());
+    const int right = std::min(profile.Get(Settings::WindowRight(present.right())), screen.width());
+    const int bottom =
+        std::min(profile.Get(Settings::WindowBottom(present.bottom())), screen.height());
     setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
-    SetPaneSizes(
-        profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, right * 3 / 4),
-        profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, bottom * 5 / 6));
+    SetPaneSizes(profile.Get(Settings::StageWidth(right)),
+                 profile.Get(Settings::StageHeight(bottom)));
 }
+
+namespace {
+
+// Gives a splitter's first pane `first` pixels and the second what is left beside the handle,
+// so that the first pane gets exactly what was asked.
+void SetFirstPane(QSplitter& splitter, int first) {
+    const int room =
+        (splitter.orientation() == Qt::Horizontal ? splitter.width() : splitter.height()) -
+        splitter.handleWidth();
+    splitter.setSizes({first, std::max(0, room - first)});
+}
+
+} // namespace
 
 void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
     if (stageWidth == 0 && stageHeight == 0)
@@ -87,15 +108,25 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
         stageWidth = topRow_->sizes().value(0);
     if (stageHeight < 0)
         stageHeight = outer_->sizes().value(0);
-    if (stageWidth <= 0 || stageHeight <= 0)
+    if (stageWidth <= 0 || stageHeight <= 0 || settingPanes_)
         return;
+    // Setting the sizes resizes the stage, which asks for this again.
+    settingPanes_ = true;
     const int clientWidth = centralWidget()->width();
     const int monitorHeight =
         static_cast<int>((clientWidth - stageWidth - 44) * double{doc_.AspectRatio});
-    topRow_->setSizes({stageWidth, std::max(0, clientWidth - stageWidth)});
-    outer_->setSizes({stageHeight, std::max(0, centralWidget()->height() - stageHeight)});
-    rightColumn_->setSizes({monitorHeight, std::max(0, stageHeight - monitorHeight)});
+    SetFirstPane(*outer_, stageHeight);
+    SetFirstPane(*topRow_, stageWidth);
+    if (rightColumn_->indexOf(monitor_) == 0) // not while the monitor is full screen
+        SetFirstPane(*rightColumn_, monitorHeight);
+    settingPanes_ = false;
     PlaceInfoColumn();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stage_ && event->type() == QEvent::Resize)
+        SetPaneSizes(-1, -1);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::PlaceInfoColumn() {
@@ -110,20 +141,24 @@ void CMainFrame::PlaceInfoColumn() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    SetPaneSizes(-1, -1);
     PlaceInfoColumn();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     ProfileStore& profile = doc_.Profile();
     const QRect rect = geometry();
-    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowLeft, rect.left());
-    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowTop, rect.top());
-    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowRight, rect.right());
-    profile.WriteProfileInt(Settings::WindowSection, Settings::WindowBottom, rect.bottom());
-    profile.WriteProfileInt(Settings::WindowSection, Settings::StageHeight,
-                            outer_->sizes().value(0));
-    profile.WriteProfileInt(Settings::WindowSection, Settings::StageWidth,
-                            topRow_->sizes().value(0));
+    // (A setting's default plays no part in writing it.)
+    profile.Write(Settings::WindowLeft(0), rect.left());
+    profile.Write(Settings::WindowTop(0), rect.top());
+    profile.Write(Settings::WindowRight(0), rect.right());
+    profile.Write(Settings::WindowBottom(0), rect.bottom());
+    profile.Write(Settings::StageHeight(0), outer_->sizes().value(0));
+    profile.Write(Settings::StageWidth(0), topRow_->sizes().value(0));
+    // The monitor comes home from full screen, and lets go of OpenGL while its window exists.
+    if (monitor_->IsFullScreen())
+        monitor_->ToggleFullScreen();
+    monitor_->DestroyGL();
     // Changed sets, the show and the script are offered for saving before the window goes.
     doc_.CloseDocument();
     event->accept();

@@ -34,6 +34,7 @@ public:
     void RedrawViews() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -52,4 +53,5 @@ private:
     QWidget* timeline_ = nullptr;
     InfoColumn* info_ = nullptr;
     QLabel* summary_ = nullptr;
+    bool settingPanes_ = false;
 };

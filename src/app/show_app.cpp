@@ -30,7 +30,6 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
     frame_ = std::make_unique<CMainFrame>(*doc_);
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
-    frame_->Monitor().SetPictureLoader(pictures_.get());
     pictures_->AttachToDocument();
     if (ownPrompter_)
         ownPrompter_->Attach(frame_.get(), frame_->statusBar());
@@ -38,7 +37,6 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
 
 CShowApp::~CShowApp() {
     pictures_->AttachToDocument(false);
-    frame_->Monitor().SetPictureLoader(nullptr);
 }
 
 void CShowApp::Start(const std::string& path) {

@@ -51,7 +51,7 @@ int RunRender(const std::vector<std::string>& args) {
     doc.GoToFrame(request.frame, false);
     const RenderOptions options{profile.GetFlag(Settings::ShowGrid),
                                 profile.GetFlag(Settings::ShowSet)};
-    if (!renderer.RenderScene(doc, &pictures, width, height, options))
+    if (!renderer.RenderScene(doc, width, height, options))
         return Fail(show + ": no scene at frame " + std::to_string(request.frame));
     const std::vector<uint8_t> pixels = context.ReadPixels();
     const QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);

@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/file_types.h"
 #include "model/motion.h"
+#include "model/texture_ref.h"
 #include "platform/prompter.h"
 
 #include <cmath>
@@ -39,7 +40,13 @@ private:
 } // namespace
 
 PictureLoader::PictureLoader(CDoc& doc, TextureUploader& uploader)
-    : doc_(doc), textures_(doc, uploader) {}
+    : doc_(doc), textures_(doc, uploader) {
+    doc_.AddObserver(this);
+}
+
+PictureLoader::~PictureLoader() {
+    doc_.RemoveObserver(this);
+}
 
 void PictureLoader::AttachToDocument(bool attach) {
     doc_.AttachPictures(attach ? this : nullptr);
@@ -71,7 +78,7 @@ bool PictureLoader::LoadMovieActor(Element& actor, const std::string& path) {
         actor.SetKey(0, first);
     }
     actor.ImageWidth = static_cast<int16_t>(std::min(width, 32767));
-    actor.TextureRef = textures_.ReserveMovieSlots(path, frames) + 1000;
+    actor.TextureRef = TextureRefParts::Movie(textures_.ReserveMovieSlots(path, frames));
     actor.SetFilePath(path);
     return true;
 }
@@ -137,7 +144,7 @@ bool PictureLoader::LoadTiledActor(Element& actor, const std::string& path, bool
                 first = actor.TextureRef;
         }
     }
-    actor.TextureRef = first + (rows - 1) * 1000 + (columns - 1) * 10000;
+    actor.TextureRef = TextureRefParts::Tiles(first, rows, columns);
     actor.SetFilePath(path);
     actor.Aspect = static_cast<float>(static_cast<double>(th * rows) / (tw * columns));
     KeyFrame key;
@@ -181,23 +188,36 @@ std::optional<int32_t> PictureLoader::MovieLength(const std::string& path, int32
     return frames;
 }
 
-int PictureLoader::MovieFrameSlot(Element& actor) {
-    const int frame = static_cast<int>(std::floor(actor.State[ActionFrame] + 0.5));
-    const int slot = actor.TextureRef % 1000 + frame;
+void PictureLoader::FrameChanged(int32_t) {
+    PrepareMovieFrames();
+}
+
+void PictureLoader::RedrawViews() {
+    PrepareMovieFrames();
+}
+
+void PictureLoader::PrepareMovieFrames() {
+    // Skylight mode has no movies: a TextureRef of 1000 or more there is a tiling.
+    const Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+    if (!scene || doc_.RostrumMode)
+        return;
+    for (int i = 0; i < scene->ChildCount(); ++i) {
+        const Element& child = *scene->GetChild(i);
+        if (child.Kind() == ElementKind::Actor && child.State.Hidden != -1 &&
+            TextureRefParts::IsMovie(child.TextureRef))
+            PrepareMovieFrame(child);
+    }
+}
+
+int PictureLoader::PrepareMovieFrame(const Element& actor) {
+    const int frame = MovieFrameOf(actor.State);
+    const int slot = TextureRefParts::FirstSlot(actor.TextureRef) + frame;
     if (frame < 0 || slot > Textures::kOverflowSlot)
         return -1;
-    const std::string name = textures_.TextureName(slot);
+    const std::string& name = textures_.TextureName(slot);
     if (name.empty() || name.front() != '~')
         return slot;
-    // First showing: read the frame and upload it into the slot under its real name.
-    textures_.SetTextureName(slot, name.substr(1));
-    const int32_t textureRef = actor.TextureRef;
-    const std::string moviePath = actor.FilePath();
-    actor.SetFilePath(name.substr(1));
-    if (CMovieReader::ReadMovieFrame(moviePath, frame, reader_) > 0)
-        textures_.MakeTexture(&actor, nullptr, reader_);
-    actor.TextureRef = textureRef;
-    actor.SetFilePath(moviePath);
-    EvaluateElement(actor, doc_.CurrentFrame);
+    if (CMovieReader::ReadMovieFrame(actor.FilePath(), frame, reader_) > 0)
+        textures_.MakeMovieFrameTexture(slot, reader_, actor.KeyColor);
     return slot;
 }

@@ -2,15 +2,21 @@
 
 #include "imaging/picture.h"
 #include "imaging/textures.h"
+#include "model/doc_observer.h"
 #include "model/media_hooks.h"
 
 class CDoc;
 
 // Loads actor and panel pictures into textures for the document: stills, movies (one slot a
-// frame, read when first shown) and, in Skylight mode, large pictures cut into tiles.
-class PictureLoader : public PictureHooks, public MovieHooks {
+// frame, read the first time the frame is shown) and, in Skylight mode, large pictures cut into
+// tiles. It follows the document's frame so that the movie frames a view is about to draw are
+// in their textures before it paints: drawing itself reads nothing and changes nothing.
+class PictureLoader : public PictureHooks, public MovieHooks, public DocObserver {
 public:
     PictureLoader(CDoc& doc, TextureUploader& uploader);
+    ~PictureLoader() override;
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
 
     // Attaches the loader to its document for pictures and movies, or detaches it.
     void AttachToDocument(bool attach = true);
@@ -20,9 +26,16 @@ public:
     void DeleteTextures() override;
     std::optional<int32_t> MovieLength(const std::string& path, int32_t rate) override;
 
-    // The slot to bind for a movie actor at its action frame, reading and uploading the frame
-    // the first time it is shown; -1 when there is none to show.
-    int MovieFrameSlot(Element& actor);
+    // Reads and uploads the frames that the movie actors of the scene at the current frame show
+    // now, each the first time it is needed.
+    void PrepareMovieFrames();
+    // The same for one movie actor at its present action frame: the slot it shows, or -1 when
+    // there is none to show.
+    int PrepareMovieFrame(const Element& actor);
+
+    // DocObserver: a new frame or a changed show may show movie frames not read yet.
+    void FrameChanged(int32_t frame) override;
+    void RedrawViews() override;
 
     Textures& GetTextures() { return textures_; }
     CPicture& PictureReader() { return reader_; }

@@ -2,6 +2,7 @@
 
 #include "imaging/picture.h"
 #include "model/doc.h"
+#include "model/texture_ref.h"
 
 #include <algorithm>
 #include <bit>
@@ -212,23 +213,26 @@ int Textures::SlotFor(const std::string& name) {
     return slot;
 }
 
-void Textures::MakeTexture(Element* actor, Panel* panel, const CPicture& picture) {
-    const int width = picture.Width(), height = picture.Height();
+Textures::Sides Textures::TextureSize(int width, int height, bool roundUp) const {
     int tw = 2, th = 2;
     while (tw < width && 2 * tw <= width)
         tw *= 2;
     while (th < height && 2 * th <= height)
         th *= 2;
-    // Panels, and every picture in Skylight mode, round up rather than down.
-    if (doc_.RostrumMode || !actor) {
+    if (roundUp) {
         if (tw < width)
             tw *= 2;
         if (th < height)
             th *= 2;
     }
     const int maximum = uploader_.MaxTextureSize();
-    tw = std::min(tw, maximum);
-    th = std::min(th, maximum);
+    return {std::min(tw, maximum), std::min(th, maximum)};
+}
+
+void Textures::MakeTexture(Element* actor, Panel* panel, const CPicture& picture) {
+    // Panels, and every picture in Skylight mode, round up rather than down.
+    const Sides size = TextureSize(picture.Width(), picture.Height(), doc_.RostrumMode || !actor);
+    const int tw = size.width, th = size.height;
 
     int32_t key = -1;
     std::string name;
@@ -243,22 +247,33 @@ void Textures::MakeTexture(Element* actor, Panel* panel, const CPicture& picture
             first[Height] = actor->Aspect * first[Width];
             actor->SetKey(0, first);
         }
-        actor->ImageWidth = static_cast<int16_t>(std::min(width, 32767));
+        actor->ImageWidth = static_cast<int16_t>(std::min(picture.Width(), 32767));
     } else if (panel) {
         key = panel->KeyColor;
         name = panel->PicturePath;
     }
     const int slot = SlotFor(name);
     if (actor)
-        actor->TextureRef = slot;
+        actor->TextureRef = TextureRefParts::Still(slot);
     else if (panel)
         panel->TextureRef = static_cast<int16_t>(slot);
+    Upload(slot, picture, size, key);
+}
 
-    std::vector<uint8_t> rgba(static_cast<size_t>(tw) * static_cast<size_t>(th) * 4);
-    ConvertToRGBA(picture, tw, th, rgba.data(), key);
+void Textures::MakeMovieFrameTexture(int slot, const CPicture& picture, int32_t keyColor) {
+    std::string& name = names_[static_cast<size_t>(slot)];
+    if (!name.empty() && name.front() == '~')
+        name.erase(0, 1);
+    Upload(slot, picture, TextureSize(picture.Width(), picture.Height(), false), keyColor);
+}
+
+void Textures::Upload(int slot, const CPicture& picture, Sides size, int32_t keyColor) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) *
+                              4);
+    ConvertToRGBA(picture, size.width, size.height, rgba.data(), keyColor);
     if (doc_.FeatherActors && picture.BitCount() < 32)
-        FeatherEdges(tw, th, rgba.data());
-    uploader_.Upload(slot, tw, th, rgba.data(), doc_.Filtering, doc_.MipMapped);
+        FeatherEdges(size.width, size.height, rgba.data());
+    uploader_.Upload(slot, size.width, size.height, rgba.data(), doc_.Filtering, doc_.MipMapped);
 }
 
 int Textures::ReserveMovieSlots(const std::string& path, int frames) {

@@ -45,6 +45,8 @@ public:
     // stores the slot in its TextureRef. An actor's Aspect, ImageWidth and first key's size
     // follow the texture.
     void MakeTexture(Element* actor, Panel* panel, const CPicture& picture);
+    // Uploads a movie frame into the slot reserved for it, which then counts as read.
+    void MakeMovieFrameTexture(int slot, const CPicture& picture, int32_t keyColor);
     // Names one slot per frame ("~path%d") and returns the first; a movie already in the table
     // gets its own slots back, to be read again.
     int ReserveMovieSlots(const std::string& path, int frames);
@@ -58,7 +60,14 @@ public:
     int MaxTextureSize() const { return uploader_.MaxTextureSize(); }
 
 private:
+    struct Sides {
+        int width, height;
+    };
+    // Power-of-two sides for a picture: the largest not above its size, or with `roundUp` the
+    // smallest not below; never above what the display takes.
+    Sides TextureSize(int width, int height, bool roundUp) const;
     int SlotFor(const std::string& name);
+    void Upload(int slot, const CPicture& picture, Sides size, int32_t keyColor);
 
     const CDoc& doc_;
     TextureUploader& uploader_;

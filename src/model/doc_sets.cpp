@@ -2,6 +2,7 @@
 
 #include "model/set_file.h"
 #include "model/show_files.h"
+#include "model/world_units.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 
@@ -110,17 +111,22 @@ void CDoc::AddPanel(PanelKind kind) {
     // wall, lying on it for a floor panel.
     const double cx = StageView.CenterEastWest;
     const double cz = StageView.CenterNorthSouth;
-    const auto scene1 = [](double stage) { return static_cast<float>((stage - 2000) / 200); };
-    const float x1 = scene1(cx - 48), x2 = scene1(cx + 48);
+    const auto sceneX = [](double eastWest) {
+        return static_cast<float>(WorldUnits::SceneX(eastWest));
+    };
+    const auto sceneZ = [](double northSouth) {
+        return static_cast<float>(WorldUnits::SceneZ(northSouth));
+    };
+    const float x1 = sceneX(cx - 48), x2 = sceneX(cx + 48);
     Panel panel;
     const float xs[4] = {x1, x2, x2, x1};
     std::copy(xs, xs + 4, panel.X);
     if (kind == PanelKind::Wall) {
         const float ys[4] = {0.48f, 0.48f, 0, 0};
         std::copy(ys, ys + 4, panel.Y);
-        std::fill(panel.Z, panel.Z + 4, scene1(cz));
+        std::fill(panel.Z, panel.Z + 4, sceneZ(cz));
     } else {
-        const float z1 = scene1(cz - 48), z2 = scene1(cz + 48);
+        const float z1 = sceneZ(cz - 48), z2 = sceneZ(cz + 48);
         const float zs[4] = {z1, z1, z2, z2};
         std::copy(zs, zs + 4, panel.Z);
     }

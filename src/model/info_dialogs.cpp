@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "model/numeric.h"
 #include "model/timecode.h"
+#include "model/world_units.h"
 #include "platform/profile_store.h"
 
 #include <array>
@@ -70,8 +71,8 @@ PanelInfoFields PanelInfoFrom(const Panel& panel) {
     PanelInfoFields fields;
     fields.image = panel.PicturePath.empty() ? kUseAlpha : panel.PicturePath;
     fields.color = panel.Color;
-    fields.top = std::to_string(Round(panel.Y[0] * 200.0));
-    fields.bottom = std::to_string(Round(panel.Y[3] * 200.0));
+    fields.top = std::to_string(Round(WorldUnits::StageUpDown(panel.Y[0])));
+    fields.bottom = std::to_string(Round(WorldUnits::StageUpDown(panel.Y[3])));
     fields.keyColor = KeyColorName(panel.KeyColor);
     return fields;
 }
@@ -86,10 +87,10 @@ InfoChanges ApplyPanelInfo(Panel& panel, const PanelInfoFields& fields) {
     changes.keyColor = keyColor != panel.KeyColor;
     panel.KeyColor = keyColor;
 
-    const auto top = static_cast<float>(WholeNumber(fields.top) / 200.0);
+    const auto top = static_cast<float>(WorldUnits::SceneY(WholeNumber(fields.top)));
     panel.Y[0] = panel.Y[1] = top;
     if (panel.Y[0] != panel.Y[3]) {
-        const auto bottom = static_cast<float>(WholeNumber(fields.bottom) / 200.0);
+        const auto bottom = static_cast<float>(WorldUnits::SceneY(WholeNumber(fields.bottom)));
         panel.Y[3] = panel.Y[2] = bottom;
     } else {
         // A flat panel whose top did not change stays flat.

@@ -2,25 +2,28 @@
 
 #include "model/doc.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QOpenGLContext>
 #include <QPainter>
-#include <QThread>
-#include <QTimer>
+#include <QScreen>
+
+namespace {
+constexpr int kCameraKeyMilliseconds = 15;
+} // namespace
 
 CMonitor::CMonitor(CDoc& doc, QWidget* parent) : QOpenGLWidget(parent), doc_(doc) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(40, 30);
+    cameraKeyTimer_.setSingleShot(true);
+    cameraKeyTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&cameraKeyTimer_, &QTimer::timeout, this, &CMonitor::ShowNextCameraKey);
     doc_.AddObserver(this);
 }
 
 CMonitor::~CMonitor() {
     doc_.RemoveObserver(this);
-    if (ready_) {
-        makeCurrent();
-        for (int slot = 0; slot < Textures::kOverflowSlot; ++slot)
-            renderer_.Delete(slot);
-        doneCurrent();
-    }
+    ReleaseTextures();
 }
 
 void CMonitor::SetShowReticle(bool show) {
@@ -34,41 +37,57 @@ int CMonitor::MaxTextureSize() const {
 
 void CMonitor::Upload(int slot, int width, int height, const uint8_t* rgba, bool filtering,
                       bool mipMapped) {
-    if (!ready_) {
-        pending_[slot] = {
-            width, height,
-            std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), filtering,
-            mipMapped};
+    prepared_[slot] = {width, height,
+                       std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4),
+                       filtering, mipMapped};
+    if (!ready_)
         return;
-    }
     makeCurrent();
     renderer_.Upload(slot, width, height, rgba, filtering, mipMapped);
+    doneCurrent();
     update();
 }
 
 void CMonitor::Delete(int slot) {
-    pending_.erase(slot);
+    prepared_.erase(slot);
     if (!ready_)
         return;
     makeCurrent();
     renderer_.Delete(slot);
+    doneCurrent();
 }
 
 void CMonitor::initializeGL() {
+    // Called again for every new context: the textures go into it anew.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CMonitor::ReleaseTextures,
+            Qt::DirectConnection);
     renderer_.Initialize();
     maxTextureSize_ = renderer_.MaxTextureSize();
-    ready_ = true;
-    for (const auto& [slot, texture] : pending_)
+    for (const auto& [slot, texture] : prepared_)
         renderer_.Upload(slot, texture.width, texture.height, texture.rgba.data(),
                          texture.filtering, texture.mipMapped);
-    pending_.clear();
+    ready_ = true;
+}
+
+void CMonitor::ReleaseTextures() {
+    if (!ready_)
+        return;
+    ready_ = false;
+    makeCurrent();
+    renderer_.ReleaseTextures();
+    doneCurrent();
+}
+
+void CMonitor::DestroyGL() {
+    cameraKeyTimer_.stop();
+    ReleaseTextures();
 }
 
 void CMonitor::paintGL() {
     const qreal scale = devicePixelRatioF();
     const int width = static_cast<int>(this->width() * scale);
     const int height = static_cast<int>(this->height() * scale);
-    if (!renderer_.RenderScene(doc_, pictures_, width, height, options_)) {
+    if (!renderer_.RenderScene(doc_, width, height, options_)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!showReticle_)
@@ -95,20 +114,27 @@ void CMonitor::showEvent(QShowEvent* event) {
 }
 
 void CMonitor::ShowCameraKeys(bool allScenes) {
-    const int32_t start = doc_.CurrentFrame;
+    cameraKeyFrames_.clear();
     const int scenes = allScenes ? doc_.SceneCount() : std::min(1, doc_.SceneCount());
     for (int i = 0; i < scenes; ++i) {
-        const Element* camera = doc_.CameraOf(doc_.Scene(i));
-        if (!camera)
-            continue;
-        for (const KeyFrame& key : camera->Keys()) {
-            doc_.GoToFrame(camera->StartFrame + key.Frame, false);
-            repaint();
-            QThread::msleep(15);
-        }
+        if (const Element* camera = doc_.CameraOf(doc_.Scene(i)))
+            for (const KeyFrame& key : camera->Keys())
+                cameraKeyFrames_.push_back(camera->StartFrame + key.Frame);
     }
-    doc_.GoToFrame(start, false);
+    cameraKeyFrames_.push_back(doc_.CurrentFrame);
+    nextCameraKey_ = 0;
+    ShowNextCameraKey();
+}
+
+void CMonitor::ShowNextCameraKey() {
+    if (nextCameraKey_ >= cameraKeyFrames_.size())
+        return;
+    doc_.GoToFrame(cameraKeyFrames_[nextCameraKey_++], false);
     repaint();
+    if (nextCameraKey_ < cameraKeyFrames_.size())
+        cameraKeyTimer_.start(kCameraKeyMilliseconds);
+    else
+        emit CameraKeysShown();
 }
 
 void CMonitor::FrameChanged(int32_t) {
@@ -121,22 +147,33 @@ void CMonitor::RedrawViews() {
 
 void CMonitor::ToggleFullScreen() {
     // The monitor leaves its pane for a window of its own over the whole screen, and comes
-    // back into the pane it left.
+    // back into the pane it left. The size is set here: without a window manager a request
+    // for full screen does nothing.
     if (!fullScreen_) {
         dockParent_ = parentWidget();
-        setParent(nullptr);
-        showFullScreen();
+        const QRect screen = this->screen()->geometry();
+        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        setGeometry(screen.x(), screen.y(), screen.width() - 1, screen.height() - 1);
         setCursor(Qt::BlankCursor);
         fullScreen_ = true;
+        show();
+        raise();
+        activateWindow();
     } else {
         unsetCursor();
         setParent(dockParent_);
-        showNormal();
         fullScreen_ = false;
         emit DockRequested();
+        show();
     }
     setFocus();
     update();
+}
+
+void CMonitor::closeEvent(QCloseEvent* event) {
+    // Only a monitor that is a window of its own (full screen) is closed from outside.
+    event->ignore();
+    emit CloseRequested();
 }
 
 void CMonitor::keyPressEvent(QKeyEvent* event) {

@@ -5,33 +5,39 @@
 #include "monitor/renderer.h"
 
 #include <QOpenGLWidget>
+#include <QTimer>
 
 #include <map>
 #include <memory>
 #include <vector>
 
 class CDoc;
-class PictureLoader;
 
 // The monitor pane: the current frame through the active camera, drawn by the renderer into
-// the widget's own OpenGL surface, with the camera reticle painted over it. It takes the
-// textures the picture loader prepares; any that come before its surface exists wait for it.
-// Z or a double-click toggles full screen; 0 goes back to the first frame.
+// the widget's own OpenGL surface, with the camera reticle painted over it. Z or a double-click
+// toggles full screen; 0 goes back to the first frame.
+//
+// It takes the textures the picture loader prepares and keeps a copy of each: the toolkit gives
+// the widget a new OpenGL context whenever it moves to another window (full screen and back),
+// and the new context gets every texture again. Until a context exists the copies wait for it.
 class CMonitor : public QOpenGLWidget, public TextureUploader, public DocObserver {
     Q_OBJECT
 public:
     explicit CMonitor(CDoc& doc, QWidget* parent = nullptr);
     ~CMonitor() override;
 
-    void SetPictureLoader(PictureLoader* pictures) { pictures_ = pictures; }
     void SetShowReticle(bool show);
     bool ShowReticle() const { return showReticle_; }
     RenderOptions& Options() { return options_; }
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
-    // Shows every camera key of the show (or of its first scene) once, uploading the movie
-    // frames they need, and comes back to the frame it started from.
+    // Shows every camera key of the show (or of its first scene) once, 15 ms each, reading the
+    // movie frames they need, and comes back to the frame it started from. The steps run from
+    // the event loop; CameraKeysShown follows the last.
     void ShowCameraKeys(bool allScenes);
+    // Releases the textures while the surface and its window still exist: the main frame calls
+    // this when it closes, as some drivers hang when a context goes after its window.
+    void DestroyGL();
 
     // TextureUploader
     int MaxTextureSize() const override;
@@ -50,29 +56,39 @@ signals:
     void DockRequested();
     // The display gave no OpenGL: the monitor stays blank.
     void OpenGLUnavailable(const QString& message);
+    // ShowCameraKeys is back at the frame it started from.
+    void CameraKeysShown();
+    // The full-screen monitor's window was closed: the program closes, as from its main window.
+    void CloseRequested();
 
 protected:
     void initializeGL() override;
     void showEvent(QShowEvent* event) override;
     void paintGL() override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    struct PendingTexture {
+    struct PreparedTexture {
         int width, height;
         std::vector<uint8_t> rgba;
         bool filtering, mipMapped;
     };
+    // The context is about to go (the widget moves to another window, or closes).
+    void ReleaseTextures();
+    void ShowNextCameraKey();
 
     CDoc& doc_;
-    PictureLoader* pictures_ = nullptr;
     MonitorRenderer renderer_;
     RenderOptions options_;
     bool showReticle_ = false;
     bool fullScreen_ = false;
     bool ready_ = false;
-    int maxTextureSize_ = 16384; // the software renderer's, until the surface says
-    std::map<int, PendingTexture> pending_;
+    int maxTextureSize_ = 16384;              // the software renderer's, until the surface says
+    std::map<int, PreparedTexture> prepared_; // by slot
     QWidget* dockParent_ = nullptr;
+    QTimer cameraKeyTimer_;
+    std::vector<int32_t> cameraKeyFrames_; // the keys' frames, then the frame to come back to
+    size_t nextCameraKey_ = 0;
 };

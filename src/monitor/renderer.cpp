@@ -1,14 +1,17 @@
 #include "monitor/renderer.h"
 
-#include "imaging/picture_loader.h"
 #include "model/doc.h"
 #include "model/motion.h"
 #include "model/numeric.h"
+#include "model/texture_ref.h"
+#include "model/world_units.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
+
+using namespace WorldUnits;
 
 ReticleFrame Reticle(int width, int height, float ratio) {
     const double r = ratio;
@@ -47,9 +50,12 @@ int MonitorRenderer::MaxTextureSize() const {
 
 void MonitorRenderer::Upload(int slot, int width, int height, const uint8_t* rgba, bool filtering,
                              bool mipMapped) {
+    GLuint& name = names_[static_cast<size_t>(slot)];
+    if (name == 0)
+        glGenTextures(1, &name);
     glEnable(GL_TEXTURE_2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(slot));
+    glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -64,16 +70,37 @@ void MonitorRenderer::Upload(int slot, int width, int height, const uint8_t* rgb
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void MonitorRenderer::Delete(int slot) {
-    const auto name = static_cast<GLuint>(slot);
+    GLuint& name = names_[static_cast<size_t>(slot)];
+    if (name == 0)
+        return;
     glDeleteTextures(1, &name);
+    name = 0;
 }
 
-bool MonitorRenderer::RenderScene(CDoc& doc, PictureLoader* pictures, int width, int height,
-                                  const RenderOptions& options) {
-    Element* scene = doc.FindSceneAt(doc.CurrentFrame);
+void MonitorRenderer::ReleaseTextures() {
+    for (int slot = 0; slot < Textures::kSlots; ++slot)
+        Delete(slot);
+}
+
+void MonitorRenderer::BindSlot(int slot) const {
+    const GLuint name =
+        slot >= 0 && slot < Textures::kSlots ? names_[static_cast<size_t>(slot)] : 0;
+    if (name == 0) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+bool MonitorRenderer::RenderScene(const CDoc& doc, int width, int height,
+                                  const RenderOptions& options) const {
+    const Element* scene = doc.SceneAt(doc.CurrentFrame);
     if (!scene || width < 1 || height < 1)
         return false;
     glViewport(0, 0, width, height);
@@ -96,30 +123,31 @@ bool MonitorRenderer::RenderScene(CDoc& doc, PictureLoader* pictures, int width,
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     for (int i = 3; i < scene->ChildCount(); ++i) {
-        Element& child = *scene->GetChild(i);
+        const Element& child = *scene->GetChild(i);
         if (child.Kind() == ElementKind::Actor)
-            DrawActor(doc, pictures, child, fade);
+            DrawActor(doc, child, fade);
     }
     glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glFlush();
     return true;
 }
 
-void MonitorRenderer::SetupCamera(const KeyFrame& c, double aspect) {
+void MonitorRenderer::SetupCamera(const KeyFrame& c, double aspect) const {
     // The whole camera lives in the projection matrix; the model-view matrix stays identity.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(c[Width], aspect, 0.1, 20.0);
     glRotated(-c[Tilt], 1, 0, 0);
     glRotated(c[Pan], 0, 1, 0);
-    glTranslated((2000.0 - c[EastWest]) / 200.0, -c[UpDown] / 200.0,
-                 (2000.0 - c[NorthSouth]) / 200.0);
+    glTranslated(-SceneX(c[EastWest]), -SceneY(c[UpDown]), -SceneZ(c[NorthSouth]));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
 
-void MonitorRenderer::DrawGridFloor() {
+void MonitorRenderer::DrawGridFloor() const {
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     int count = 0;
@@ -136,7 +164,7 @@ void MonitorRenderer::DrawGridFloor() {
     glEnd();
 }
 
-void MonitorRenderer::DrawPanels(const Set& set, double fade) {
+void MonitorRenderer::DrawPanels(const Set& set, double fade) const {
     glColor3d(1, 1, 1);
     for (const Panel& panel : set.Panels) {
         double red = 1, green = 1, blue = 1;
@@ -146,8 +174,7 @@ void MonitorRenderer::DrawPanels(const Set& set, double fade) {
             green = ((panel.Color >> 8) & 0xFF) / 255.0;
             blue = ((panel.Color >> 16) & 0xFF) / 255.0;
         } else {
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(panel.TextureRef % 1000));
+            BindSlot(TextureRefParts::FirstSlot(panel.TextureRef));
         }
         static constexpr double kTexture[4][2] = {
             {0.01, 0.99}, {0.99, 0.99}, {0.99, 0.0}, {0.01, 0.01}};
@@ -161,62 +188,62 @@ void MonitorRenderer::DrawPanels(const Set& set, double fade) {
     }
 }
 
-void MonitorRenderer::DrawActor(CDoc& doc, PictureLoader* pictures, Element& actor, double fade) {
+void MonitorRenderer::DrawTiles(const Element& actor) const {
+    // The pictures lie on the floor, centred on the actor's position.
+    const KeyFrame& s = actor.State;
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    const TextureRefParts tiles = TextureRefParts::OfTiles(actor.TextureRef);
+    const double tw = SceneLength(s[Width]) / tiles.columns;
+    const double td = SceneLength(s[Height]) / tiles.rows;
+    const double x0 = SceneX(s[EastWest]) - tiles.columns * tw / 2;
+    const double z0 = SceneZ(s[NorthSouth]) - tiles.rows * td / 2;
+    for (int r = 0; r < tiles.rows; ++r) {
+        for (int c = 0; c < tiles.columns; ++c) {
+            BindSlot(tiles.TileSlot(r, c));
+            glBegin(GL_QUADS);
+            glTexCoord2d(0.005, 0.995);
+            glVertex3d(x0 + c * tw, 0, z0 + r * td);
+            glTexCoord2d(0.995, 0.995);
+            glVertex3d(x0 + (c + 1) * tw, 0, z0 + r * td);
+            glTexCoord2d(0.995, 0.005);
+            glVertex3d(x0 + (c + 1) * tw, 0, z0 + (r + 1) * td);
+            glTexCoord2d(0.005, 0.005);
+            glVertex3d(x0 + c * tw, 0, z0 + (r + 1) * td);
+            glEnd();
+        }
+    }
+}
+
+void MonitorRenderer::DrawActor(const CDoc& doc, const Element& actor, double fade) const {
     const KeyFrame& s = actor.State;
     if (s.Hidden == -1)
         return;
+    int slot = actor.TextureRef;
+    if (!doc.RostrumMode && TextureRefParts::IsMovie(actor.TextureRef)) {
+        // The frame was read when the frame changed (the picture loader follows the document).
+        const int frame = MovieFrameOf(s);
+        slot = TextureRefParts::FirstSlot(actor.TextureRef) + frame;
+        if (frame < 0 || slot > Textures::kOverflowSlot)
+            return; // a movie frame outside the slots
+    }
     const double alpha = (1.0 - s[Transparency]) * (1.0 - fade);
     if (alpha < 0.95 || doc.FeatherActors)
         glEnable(GL_BLEND);
     glColor4d(1, 1, 1, alpha);
     if (doc.RostrumMode) {
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_DEPTH_TEST);
-        const int columns = actor.TextureRef / 10000 + 1;
-        const int rows = (actor.TextureRef % 10000) / 1000 + 1;
-        const int first = actor.TextureRef % 1000;
-        const double tw = s[Width] / 200.0 / columns;
-        const double td = s[Height] / 200.0 / rows;
-        const double x0 = (s[EastWest] - 2000.0) / 200.0 - columns * tw / 2;
-        const double z0 = (s[NorthSouth] - 2000.0) / 200.0 - rows * td / 2;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(first + r * columns + c));
-                glBegin(GL_QUADS);
-                glTexCoord2d(0.005, 0.995);
-                glVertex3d(x0 + c * tw, 0, z0 + r * td);
-                glTexCoord2d(0.995, 0.995);
-                glVertex3d(x0 + (c + 1) * tw, 0, z0 + r * td);
-                glTexCoord2d(0.995, 0.005);
-                glVertex3d(x0 + (c + 1) * tw, 0, z0 + (r + 1) * td);
-                glTexCoord2d(0.005, 0.005);
-                glVertex3d(x0 + c * tw, 0, z0 + (r + 1) * td);
-                glEnd();
-            }
-        }
+        DrawTiles(actor);
         glDisable(GL_BLEND);
         return;
     }
-    int slot = actor.TextureRef;
-    if (actor.TextureRef >= 1000)
-        slot = pictures ? pictures->MovieFrameSlot(actor) : -1;
-    if (actor.TextureRef >= 1000 && slot < 0) {
-        glDisable(GL_BLEND);
-        return; // a movie frame outside the slots
-    }
     // An actor whose picture did not load stands as a plain white card.
-    if (slot >= 0) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(slot));
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
+    BindSlot(slot);
     const double a = s[Pan] * kDegreesToRadians;
-    const double h = s[Width] / 400.0;
-    const double x = (s[EastWest] - 2000.0) / 200.0;
-    const double z = (s[NorthSouth] - 2000.0) / 200.0;
-    const double y0 = s[UpDown] / 200.0;
-    const double y1 = y0 + s[Height] / 200.0;
+    const double h = SceneLength(s[Width]) / 2;
+    const double x = SceneX(s[EastWest]);
+    const double z = SceneZ(s[NorthSouth]);
+    const double y0 = SceneY(s[UpDown]);
+    const double y1 = y0 + SceneLength(s[Height]);
     const double lx = x - h * std::cos(a), lz = z - h * std::sin(a);
     const double rx = x + h * std::cos(a), rz = z + h * std::sin(a);
     glBegin(GL_QUADS);

@@ -6,7 +6,7 @@
 
 OffscreenMovieFrames::~OffscreenMovieFrames() {
     if (pictures_)
-        doc_.SetMediaHooks(nullptr);
+        pictures_->AttachToDocument(false);
 }
 
 bool OffscreenMovieFrames::Open(int width, int height, const RenderOptions& options,
@@ -16,7 +16,7 @@ bool OffscreenMovieFrames::Open(int width, int height, const RenderOptions& opti
     renderer_.Initialize();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pictures_.emplace(doc_, renderer_);
-    doc_.SetMediaHooks(&*pictures_);
+    pictures_->AttachToDocument();
     options_ = options;
     return true;
 }
@@ -25,7 +25,7 @@ bool OffscreenMovieFrames::Render(CDoc& doc, int32_t frame, std::vector<uint8_t>
     if (!pictures_)
         return false;
     doc.GoToFrame(frame, false);
-    renderer_.RenderScene(doc, &*pictures_, Width(), Height(), options_);
+    renderer_.RenderScene(doc, Width(), Height(), options_);
     rgba.resize(static_cast<size_t>(Width()) * Height() * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

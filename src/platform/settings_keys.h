@@ -45,16 +45,32 @@ inline constexpr IntSetting MipMapped{"Texture", "MipMapped", 0};
 inline constexpr IntSetting ColorKeying{"Texture", "ColorKeying", 1};
 inline constexpr IntSetting DefaultKeyColor{"Texture", "DefaultKeyColor", 0xFF0000};
 
-// The window rectangle's defaults are the frame's own default rectangle, known only when the
-// frame exists; the stage pane's defaults differ by reader (main frame, stage view, movie
-// making), so each reader passes its own.
-inline constexpr const char* WindowSection = "Window";
-inline constexpr const char* WindowLeft = "Left";
-inline constexpr const char* WindowTop = "Top";
-inline constexpr const char* WindowRight = "Right";
-inline constexpr const char* WindowBottom = "Bottom";
-inline constexpr const char* StageWidth = "Stage Width";
-inline constexpr const char* StageHeight = "Stage Height";
+// The main window's rectangle (left, top, right and bottom edges, as last closed); each default
+// is the frame's own default rectangle, known only when the frame exists.
+inline constexpr IntSetting WindowLeft(int present) {
+    return {"Window", "Left", present};
+}
+inline constexpr IntSetting WindowTop(int present) {
+    return {"Window", "Top", present};
+}
+inline constexpr IntSetting WindowRight(int present) {
+    return {"Window", "Right", present};
+}
+inline constexpr IntSetting WindowBottom(int present) {
+    return {"Window", "Bottom", present};
+}
+// The stage pane's width and the top row's height. Their readers default differently: the main
+// frame to three quarters of the window's right edge and five sixths of its bottom edge, the
+// stage view (which takes them as a stage position when it is too small to have a middle) to 600
+// and 400.
+inline constexpr IntSetting StageWidth(int windowRight) {
+    return {"Window", "Stage Width", windowRight * 3 / 4};
+}
+inline constexpr IntSetting StageHeight(int windowBottom) {
+    return {"Window", "Stage Height", windowBottom * 5 / 6};
+}
+inline constexpr IntSetting StageViewWidth{"Window", "Stage Width", 600};
+inline constexpr IntSetting StageViewHeight{"Window", "Stage Height", 400};
 
 // The three most recent shows, File1 the newest.
 inline constexpr const char* RecentFileSection = "Recent File List";

@@ -8,6 +8,8 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QSplitter>
 
@@ -90,7 +92,13 @@ TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
     FrameRecorder recorder;
     doc.AddObserver(&recorder);
     CMonitor& monitor = app.MainFrame().Monitor();
+    // The steps run from the event loop, which stays free for the user meanwhile.
+    QEventLoop loop;
+    QObject::connect(&monitor, &CMonitor::CameraKeysShown, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     monitor.ShowCameraKeys(true);
+    EXPECT_EQ(recorder.frames, (std::vector<int32_t>{0})) << "one key at a time";
+    loop.exec();
     doc.RemoveObserver(&recorder);
     EXPECT_EQ(recorder.frames, (std::vector<int32_t>{0, 50, 300, 20}));
     EXPECT_EQ(doc.CurrentFrame, 20);

@@ -274,18 +274,26 @@ TEST_F(MovieTest, MovieActorsReserveASlotPerFrameAndReadEachWhenFirstShown) {
 
     for (const auto& [action, frame] : {std::pair{2.5f, 3}, std::pair{2.49f, 2}}) {
         actor.State[ActionFrame] = action;
-        EXPECT_EQ(loader.MovieFrameSlot(actor), firstSlot + frame);
+        EXPECT_EQ(loader.PrepareMovieFrame(actor), firstSlot + frame);
         EXPECT_EQ(loader.GetTextures().TextureName(firstSlot + frame),
                   path + std::to_string(frame));
         const auto& texture = uploader.textures.at(firstSlot + frame);
         EXPECT_EQ(texture.width, 256);
         EXPECT_EQ(texture.At(0, 0)[0], 2 * frame);
     }
-    EXPECT_EQ(actor.TextureRef, firstSlot + 1000) << "restored after the upload";
+    EXPECT_EQ(actor.TextureRef, firstSlot + 1000) << "preparing frames leaves the actor as it was";
     EXPECT_EQ(actor.FilePath(), path);
     actor.State[ActionFrame] = 3;
-    loader.MovieFrameSlot(actor);
+    loader.PrepareMovieFrame(actor);
     EXPECT_EQ(uploader.textures.at(firstSlot + 3).uploads, 1) << "read once";
+
+    // Going to a frame reads what the scene's movie actors show there, before any view paints.
+    KeyFrame keyed = actor.Keys()[0];
+    keyed[ActionFrame] = 7;
+    actor.SetKey(0, keyed);
+    doc.GoToFrame(0, false);
+    EXPECT_EQ(loader.GetTextures().TextureName(firstSlot + 7), path + "7");
+    EXPECT_EQ(uploader.textures.count(firstSlot + 7), 1u);
 
     // The same movie on a second actor finds its slots by name and reads them again.
     EXPECT_EQ(loader.GetTextures().ReserveMovieSlots(path, 50), firstSlot);
