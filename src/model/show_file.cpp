@@ -5,6 +5,8 @@
 #include "model/doc.h"
 #include "model/text.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kNameBytes = 129;
@@ -41,13 +43,23 @@ void WriteTree(ByteWriter& out, const Element& element) {
 }
 
 // One record in the layout of its own version byte; the result is its child count, or -1 when
-// the record is cut off or does not make sense.
-int ReadElement(ByteReader& in, Element& element) {
+// the record is cut off or does not make sense (`damage` says which).
+int ReadElement(ByteReader& in, Element& element, std::string& damage) {
     uint8_t version = 0;
     int16_t children = 0, keyBytes = 0;
     std::string label, path;
-    if (!in.U8(version) || version < 1 || version > 3 || !in.I16(children) || children < 0)
+    if (!in.U8(version) || !in.I16(children)) {
+        damage = "is cut off";
         return -1;
+    }
+    if (version < 1 || version > 3) {
+        damage = "has an unknown version " + std::to_string(version);
+        return -1;
+    }
+    if (children < 0) {
+        damage = "has a negative number of children";
+        return -1;
+    }
     const size_t nameBytes = version == 1 ? kOldNameBytes : kNameBytes;
     bool ok = in.I32(element.Reserved) && in.FixedText(label, nameBytes) &&
               in.FixedText(path, nameBytes) && in.I32(element.StartFrame) &&
@@ -59,12 +71,15 @@ int ReadElement(ByteReader& in, Element& element) {
         ok = ok && in.U8(kind);
         element.KindWord = kind;
     }
-    ok = ok && in.I16(keyBytes) && keyBytes >= 0;
-    if (!ok)
+    ok = ok && in.I16(keyBytes);
+    if (ok && keyBytes < 0) {
+        damage = "has a negative length of keys";
         return -1;
-    std::vector<KeyFrame> keys(static_cast<size_t>(keyBytes) / kKeyFrameBytes);
+    }
+    std::vector<KeyFrame> keys(static_cast<size_t>(std::max<int16_t>(keyBytes, 0)) /
+                               kKeyFrameBytes);
     std::string_view block;
-    ok = in.Raw(block, static_cast<size_t>(keyBytes));
+    ok = ok && in.Raw(block, static_cast<size_t>(keyBytes));
     ByteReader keyReader(block);
     for (KeyFrame& key : keys) {
         for (float& channel : key.Channels)
@@ -74,14 +89,29 @@ int ReadElement(ByteReader& in, Element& element) {
         keyReader.I16(key.Hidden);
     }
     ok = ok && in.I32(element.KeyColor);
-    if (!ok)
+    if (!ok) {
+        damage = "is cut off";
         return -1;
+    }
     // The upper flag bits only ever counted children still to be read.
     element.Flags &= Element::SelectedFlag | Element::MovableFlag;
     element.SetLabel(TextFromFile(label));
     element.SetFilePath(TextFromFile(path));
     element.ReplaceKeys(std::move(keys));
     return children;
+}
+
+// Where a position of the logical stream lies in the stored bytes, where each LF that came
+// from a CR LF pair is two bytes.
+size_t StoredOffset(std::string_view stored, size_t logical) {
+    for (size_t at = 0;;) {
+        const size_t crlf = stored.find("\r\n", at);
+        const size_t run = (crlf == std::string_view::npos ? stored.size() : crlf) - at;
+        if (logical <= run || crlf == std::string_view::npos)
+            return std::min(at + logical, stored.size());
+        logical -= run;
+        at = crlf + 1; // the CR is not in the logical stream; its LF is
+    }
 }
 
 std::vector<std::string> ReadCaptions(std::string_view rest) {
@@ -150,7 +180,8 @@ bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, 
     ByteReader in(logical);
     const auto fileVersion = logical.empty() ? 0 : static_cast<uint8_t>(logical[0]);
     Element root;
-    const int sceneCount = ReadElement(in, root);
+    std::string damage;
+    const int sceneCount = ReadElement(in, root, damage);
     if (sceneCount < 0) {
         error = "not a show file";
         return false;
@@ -164,19 +195,27 @@ bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, 
     };
     std::vector<Open> open;
     int scenesExpected = sceneCount;
+    int records = 1;
+    size_t recordStart = in.Position();
     while (scenesExpected > 0 || !open.empty()) {
         while (!open.empty() && open.back().expected == 0)
             open.pop_back();
         if (open.empty() && scenesExpected == 0)
             break;
+        recordStart = in.Position();
         auto element = std::make_unique<Element>();
-        const int children = ReadElement(in, *element);
+        const int children = ReadElement(in, *element, damage);
         const bool isScene = element->Kind() == ElementKind::Scene;
         // A scene belongs directly under Root and nowhere else.
-        if (children < 0 || isScene != open.empty() || open.size() >= kMaxDepth) {
+        if (children >= 0 && isScene != open.empty())
+            damage = isScene ? "is a scene inside another element" : "is outside any scene";
+        else if (children >= 0 && open.size() >= kMaxDepth)
+            damage = "is nested too deep";
+        if (!damage.empty()) {
             truncated = true;
             break;
         }
+        ++records;
         Element* record = element.get();
         if (open.empty()) {
             --scenesExpected;
@@ -186,11 +225,19 @@ bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, 
         } else {
             --open.back().expected;
             if (!open.back().element->AddChild(std::move(element), false)) {
+                damage = "is one child too many for its parent";
                 truncated = true;
                 break;
             }
         }
         open.push_back({record, children});
+    }
+    if (truncated) {
+        const size_t at = StoredOffset(stored, recordStart);
+        error = "damaged at byte " + std::to_string(at) + " (element record " +
+                std::to_string(records + 1) + " " + damage + "): the " + std::to_string(records) +
+                " records before it can be read, the last " + std::to_string(stored.size() - at) +
+                " bytes cannot";
     }
 
     for (auto& scene : result.Scenes) {

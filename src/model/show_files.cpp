@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -37,15 +36,16 @@ bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std:
             code ? "Couldn't read file (" + code.message() + ")" : "Couldn't read file (too large)";
         return false;
     }
+    // Read straight into a string of the file's size: one copy of the bytes, and a lack of
+    // memory is thrown rather than swallowed by a stream as a short read.
+    std::string whole(static_cast<size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in) {
+    if (!in || !in.read(whole.data(), static_cast<std::streamsize>(size)) ||
+        in.peek() != std::char_traits<char>::eof()) {
         error = "Couldn't read file";
         return false;
     }
-    bytes = text.str();
+    bytes = std::move(whole);
     return true;
 }
 
