@@ -6,14 +6,57 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr size_t kNameBytes = 129;
 constexpr size_t kOldNameBytes = 41; // version 1
+constexpr size_t kRecordBytes = 285; // a version 3 record without its keys
 // A show's tree is Root, scenes, their elements and perhaps a level or two below; deeper
 // nesting is damage.
 constexpr size_t kMaxDepth = 16;
+
+// Adds logical bytes to stored ones: each LF as CR LF.
+void AppendTextMode(std::string& stored, std::string_view logical) {
+    for (size_t start = 0; start < logical.size();) {
+        const auto* lf = static_cast<const char*>(
+            std::memchr(logical.data() + start, '\n', logical.size() - start));
+        const size_t end = lf ? static_cast<size_t>(lf - logical.data()) : logical.size();
+        stored.append(logical.data() + start, end - start);
+        if (!lf)
+            break;
+        stored += "\r\n";
+        start = end + 1;
+    }
+}
+
+// The keys of a record, field by field, into a block of key count x 56 bytes.
+void WriteKeys(char* at, const std::vector<KeyFrame>& keys) {
+    for (const KeyFrame& key : keys) {
+        for (float channel : key.Channels) {
+            StoreF32(at, channel);
+            at += 4;
+        }
+        StoreLe(at, static_cast<uint32_t>(key.Frame), 4);
+        StoreLe(at + 4, static_cast<uint16_t>(key.Hold), 2);
+        StoreLe(at + 6, static_cast<uint16_t>(key.Hidden), 2);
+        at += 8;
+    }
+}
+
+void ReadKeys(const char* at, std::vector<KeyFrame>& keys) {
+    for (KeyFrame& key : keys) {
+        for (float& channel : key.Channels) {
+            channel = LoadF32(at);
+            at += 4;
+        }
+        key.Frame = static_cast<int32_t>(LoadLe(at, 4));
+        key.Hold = static_cast<int16_t>(static_cast<uint16_t>(LoadLe(at + 4, 2)));
+        key.Hidden = static_cast<int16_t>(static_cast<uint16_t>(LoadLe(at + 6, 2)));
+        at += 8;
+    }
+}
 
 void WriteElement(ByteWriter& out, const Element& element) {
     out.U8(kShowFileVersion);
@@ -25,21 +68,29 @@ void WriteElement(ByteWriter& out, const Element& element) {
     out.I32(element.EndFrame);
     out.U16(element.Flags);
     out.U32(element.KindWord);
-    out.I16(static_cast<int16_t>(element.KeyCount() * kKeyFrameBytes));
-    for (const KeyFrame& key : element.Keys()) {
-        for (float channel : key.Channels)
-            out.F32(channel);
-        out.I32(key.Frame);
-        out.I16(key.Hold);
-        out.I16(key.Hidden);
-    }
+    const size_t keyBytes = element.Keys().size() * kKeyFrameBytes;
+    out.I16(static_cast<int16_t>(keyBytes));
+    std::string& bytes = out.Bytes();
+    bytes.resize(bytes.size() + keyBytes);
+    WriteKeys(bytes.data() + bytes.size() - keyBytes, element.Keys());
     out.I32(element.KeyColor);
 }
 
-void WriteTree(ByteWriter& out, const Element& element) {
-    WriteElement(out, element);
+// The bytes of the element records of the tree.
+size_t LogicalSize(const Element& element) {
+    size_t size = kRecordBytes + static_cast<size_t>(element.KeyCount()) * kKeyFrameBytes;
     for (int i = 0; i < element.ChildCount(); ++i)
-        WriteTree(out, *element.GetChild(i));
+        size += LogicalSize(*element.GetChild(i));
+    return size;
+}
+
+// Each record is laid out in `record` and then added to the stored bytes, text mode.
+void WriteTree(std::string& stored, ByteWriter& record, const Element& element) {
+    record.Bytes().clear();
+    WriteElement(record, element);
+    AppendTextMode(stored, record.Bytes());
+    for (int i = 0; i < element.ChildCount(); ++i)
+        WriteTree(stored, record, *element.GetChild(i));
 }
 
 // One record in the layout of its own version byte; the result is its child count, or -1 when
@@ -80,14 +131,8 @@ int ReadElement(ByteReader& in, Element& element, std::string& damage) {
                                kKeyFrameBytes);
     std::string_view block;
     ok = ok && in.Raw(block, static_cast<size_t>(keyBytes));
-    ByteReader keyReader(block);
-    for (KeyFrame& key : keys) {
-        for (float& channel : key.Channels)
-            keyReader.F32(channel);
-        keyReader.I32(key.Frame);
-        keyReader.I16(key.Hold);
-        keyReader.I16(key.Hidden);
-    }
+    if (ok)
+        ReadKeys(block.data(), keys);
     ok = ok && in.I32(element.KeyColor);
     if (!ok) {
         damage = "is cut off";
@@ -101,17 +146,27 @@ int ReadElement(ByteReader& in, Element& element, std::string& damage) {
     return children;
 }
 
-// Where a position of the logical stream lies in the stored bytes, where each LF that came
-// from a CR LF pair is two bytes.
-size_t StoredOffset(std::string_view stored, size_t logical) {
-    for (size_t at = 0;;) {
-        const size_t crlf = stored.find("\r\n", at);
-        const size_t run = (crlf == std::string_view::npos ? stored.size() : crlf) - at;
-        if (logical <= run || crlf == std::string_view::npos)
-            return std::min(at + logical, stored.size());
-        logical -= run;
-        at = crlf + 1; // the CR is not in the logical stream; its LF is
+// Takes each CR LF pair back as a single LF, in place, and notes where each such LF lies in the
+// logical stream (to find a position in the stored bytes again).
+void FromTextModeInPlace(std::string& text, std::vector<size_t>& pairs) {
+    char* data = text.data();
+    const size_t size = text.size();
+    size_t to = 0;
+    for (size_t from = 0; from < size;) {
+        const auto* cr = static_cast<const char*>(std::memchr(data + from, '\r', size - from));
+        const size_t runEnd = cr ? static_cast<size_t>(cr - data) : size;
+        if (to != from)
+            std::memmove(data + to, data + from, runEnd - from);
+        to += runEnd - from;
+        if (!cr)
+            break;
+        const bool pair = runEnd + 1 < size && data[runEnd + 1] == '\n';
+        if (pair)
+            pairs.push_back(to);
+        data[to++] = pair ? '\n' : '\r';
+        from = runEnd + (pair ? 2 : 1);
     }
+    text.resize(to);
 }
 
 std::vector<std::string> ReadCaptions(std::string_view rest) {
@@ -134,49 +189,39 @@ std::vector<std::string> ReadCaptions(std::string_view rest) {
 
 std::string ToTextMode(std::string_view logical) {
     std::string stored;
-    stored.reserve(logical.size() + logical.size() / 16);
-    // Copied in runs between line feeds, each line feed stored as CR LF.
-    for (size_t start = 0; start < logical.size();) {
-        const size_t lf = logical.find('\n', start);
-        if (lf == std::string_view::npos) {
-            stored.append(logical.substr(start));
-            break;
-        }
-        stored.append(logical.substr(start, lf - start));
-        stored.append("\r\n");
-        start = lf + 1;
-    }
+    stored.reserve(logical.size() + logical.size() / 64);
+    AppendTextMode(stored, logical);
     return stored;
 }
 
 std::string FromTextMode(std::string_view stored) {
-    std::string logical;
-    logical.reserve(stored.size());
-    // Copied in runs; of each CR LF pair only the LF is kept.
-    for (size_t start = 0; start < stored.size();) {
-        const size_t crlf = stored.find("\r\n", start);
-        if (crlf == std::string_view::npos) {
-            logical.append(stored.substr(start));
-            break;
-        }
-        logical.append(stored.substr(start, crlf - start));
-        start = crlf + 1;
-    }
+    std::string logical(stored);
+    std::vector<size_t> pairs;
+    FromTextModeInPlace(logical, pairs);
     return logical;
 }
 
 std::string EncodeShowFile(const Element& root, const std::vector<std::string>& captions) {
-    ByteWriter out;
-    WriteTree(out, root);
-    out.Raw(std::to_string(captions.size()) + " CAPTIONS\n");
-    for (const std::string& caption : captions)
-        out.Raw(caption + "\n");
-    return ToTextMode(out.Bytes());
+    std::string stored;
+    // One buffer for the whole file, with room for the CRs of the line feeds in it.
+    const size_t size = LogicalSize(root);
+    stored.reserve(size + size / 64 + 4096);
+    ByteWriter record;
+    WriteTree(stored, record, root);
+    AppendTextMode(stored, std::to_string(captions.size()) + " CAPTIONS\n");
+    for (const std::string& caption : captions) {
+        AppendTextMode(stored, caption);
+        stored += "\r\n";
+    }
+    return stored;
 }
 
-bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, bool& truncated,
+bool DecodeShowFile(std::string stored, const CDoc& doc, LoadedShow& show, bool& truncated,
                     std::string& error) {
-    const std::string logical = FromTextMode(stored);
+    const size_t storedSize = stored.size();
+    std::string logical = std::move(stored);
+    std::vector<size_t> pairs;
+    FromTextModeInPlace(logical, pairs);
     ByteReader in(logical);
     const auto fileVersion = logical.empty() ? 0 : static_cast<uint8_t>(logical[0]);
     Element root;
@@ -233,10 +278,14 @@ bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, 
         open.push_back({record, children});
     }
     if (truncated) {
-        const size_t at = StoredOffset(stored, recordStart);
+        // Each CR LF pair before the record is one byte more in the file.
+        const size_t at =
+            recordStart +
+            static_cast<size_t>(std::lower_bound(pairs.begin(), pairs.end(), recordStart) -
+                                pairs.begin());
         error = "damaged at byte " + std::to_string(at) + " (element record " +
                 std::to_string(records + 1) + " " + damage + "): the " + std::to_string(records) +
-                " records before it can be read, the last " + std::to_string(stored.size() - at) +
+                " records before it can be read, the last " + std::to_string(storedSize - at) +
                 " bytes cannot";
     }
 

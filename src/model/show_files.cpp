@@ -71,7 +71,7 @@ bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow
         return false;
     if (type == ShowFileType::Json)
         return ReadShowJson(bytes, doc, show, error);
-    return DecodeShowFile(bytes, doc, show, truncated, error);
+    return DecodeShowFile(std::move(bytes), doc, show, truncated, error);
 }
 
 bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& error) {
