@@ -11,6 +11,8 @@
 
 #include <QStatusBar>
 
+#include <new>
+
 namespace {
 
 std::filesystem::path ProfilePath(const std::string& named) {
@@ -61,7 +63,14 @@ void CShowApp::Start(const std::string& path) {
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
     if (ShowFileTypeOf(path) != ShowFileType::Unknown) {
-        doc_->LoadShow(path);
+        // A show too large for the memory left is read into a copy that never replaces the
+        // open one: it stays as it was.
+        try {
+            doc_->LoadShow(path);
+        } catch (const std::bad_alloc&) {
+            doc_->Prompts().SetWaitCursor(false);
+            doc_->Prompts().ShowMessage("Not enough memory");
+        }
     } else if (Element* scene = doc_->FindSceneAt(doc_->CurrentFrame)) {
         if (HasExtension(path, ".SET"))
             doc_->OpenSet(path, scene, false, false);
