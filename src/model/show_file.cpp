@@ -45,8 +45,11 @@ void WriteKeys(char* at, const std::vector<KeyFrame>& keys) {
     }
 }
 
-void ReadKeys(const char* at, std::vector<KeyFrame>& keys) {
-    for (KeyFrame& key : keys) {
+// `count` keys from a key block, each written once into its place in `keys`.
+void ReadKeys(const char* at, size_t count, std::vector<KeyFrame>& keys) {
+    keys.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        KeyFrame key;
         for (float& channel : key.Channels) {
             channel = LoadF32(at);
             at += 4;
@@ -55,6 +58,7 @@ void ReadKeys(const char* at, std::vector<KeyFrame>& keys) {
         key.Hold = static_cast<int16_t>(static_cast<uint16_t>(LoadLe(at + 4, 2)));
         key.Hidden = static_cast<int16_t>(static_cast<uint16_t>(LoadLe(at + 6, 2)));
         at += 8;
+        keys.push_back(key);
     }
 }
 
@@ -127,12 +131,11 @@ int ReadElement(ByteReader& in, Element& element, std::string& damage) {
         damage = "has a negative length of keys";
         return -1;
     }
-    std::vector<KeyFrame> keys(static_cast<size_t>(std::max<int16_t>(keyBytes, 0)) /
-                               kKeyFrameBytes);
+    std::vector<KeyFrame> keys;
     std::string_view block;
     ok = ok && in.Raw(block, static_cast<size_t>(keyBytes));
     if (ok)
-        ReadKeys(block.data(), keys);
+        ReadKeys(block.data(), static_cast<size_t>(keyBytes) / kKeyFrameBytes, keys);
     ok = ok && in.I32(element.KeyColor);
     if (!ok) {
         damage = "is cut off";
