@@ -53,12 +53,13 @@ bool CliShow::Load(const std::string& show, bool salvage) {
         Fail(show + ": " + error);
         return false;
     }
+    const std::string damage = error.empty() ? "damaged" : error;
     if (damaged && !salvage) {
-        Fail(show + ": " + error + kSalvageHint);
+        Fail(show + ": " + damage + kSalvageHint);
         return false;
     }
     if (damaged)
-        ToStderr(show + ": " + error + "; kept what could be read (--salvage)");
+        ToStderr(show + ": " + damage + "; kept what could be read (--salvage)");
     if (!ReadSets(loaded, salvage))
         return false;
     for (auto& scene : loaded.Scenes)
@@ -89,7 +90,7 @@ std::optional<std::filesystem::path> CliShow::Find(const std::string& stored) {
 // without a set.
 bool CliShow::ReadSets(LoadedShow& show, bool salvage) {
     for (auto& scene : show.Scenes) {
-        if (scene->GetSet() || scene->FilePath().empty())
+        if (scene->GetSet() || !NamesAFile(scene->FilePath()))
             continue;
         const auto where = Find(scene->FilePath());
         if (!where)
@@ -112,9 +113,9 @@ bool CliShow::ReadSets(LoadedShow& show, bool salvage) {
             ToStderr(what + "; kept the " + std::to_string(set->Panels.size()) +
                      " panels before it, lost the last " + std::to_string(bytes.size() - kept) +
                      " bytes (--salvage)");
-        }
-        if (damage.empty())
+        } else {
             wholeSets_[scene.get()] = Normal(*where);
+        }
         set->SetName(scene->FilePath());
         set->Modified = false;
         scene->SetSet(std::move(set));
