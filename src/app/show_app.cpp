@@ -10,6 +10,8 @@
 
 #include <QStatusBar>
 
+#include <new>
+
 namespace {
 
 std::filesystem::path ProfilePath(const std::string& named) {
@@ -49,5 +51,12 @@ void CShowApp::Start(const std::string& path) {
 }
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
-    doc_->OpenDocumentFile(path);
+    // A show too large for the memory left is read into a copy that never replaces the open
+    // one: it stays as it was.
+    try {
+        doc_->OpenDocumentFile(path);
+    } catch (const std::bad_alloc&) {
+        doc_->Prompts().SetWaitCursor(false);
+        doc_->Prompts().ShowMessage("Not enough memory");
+    }
 }

@@ -12,7 +12,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
         return false;
     const auto w = ParseInt(text.substr(0, x));
     const auto h = ParseInt(text.substr(x + 1));
-    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxImageSide || *h > kMaxImageSide)
         return false;
     width = *w;
     height = *h;
@@ -36,13 +36,26 @@ bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std
     options.insert(options.end(), ownOptions.begin(), ownOptions.end());
     if (!ParseVerb(verb, help, args, options, {}, arguments, exitCode))
         return false;
-    const auto frame = ParseInt(arguments.Value("frame").value_or(""));
-    if (arguments.Operands().size() != 1 || !arguments.Has("o") || !frame ||
-        !ParseSize(arguments.Value("size").value_or(""), request.width, request.height)) {
-        exitCode = Fail(std::string(verb) +
-                        ": give SHOW, --frame N, --size WxH and -o OUT.png; see --help");
+    const auto fail = [&](const std::string& problem) {
+        exitCode = Fail(std::string(verb) + ": " + problem);
         return false;
-    }
+    };
+    if (arguments.Operands().size() != 1)
+        return fail("give one SHOW; see --help");
+    if (!arguments.Has("o"))
+        return fail("give -o OUT.png; see --help");
+    if (!arguments.Has("frame"))
+        return fail("give --frame N; see --help");
+    const std::string frameText = *arguments.Value("frame");
+    const auto frame = ParseInt(frameText);
+    if (!frame)
+        return fail("--frame " + frameText + ": not a whole frame number");
+    if (!arguments.Has("size"))
+        return fail("give --size WxH; see --help");
+    const std::string size = *arguments.Value("size");
+    if (!ParseSize(size, request.width, request.height))
+        return fail("--size " + size + ": give WxH, width and height whole numbers from 1 to " +
+                    std::to_string(kMaxImageSide));
     request.show = arguments.Operands()[0];
     request.out = *arguments.Value("o");
     request.frame = *frame;

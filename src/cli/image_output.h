@@ -25,7 +25,10 @@ bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std
                        FrameRequest& request, int& exitCode,
                        const std::vector<std::string>& ownOptions = {});
 
-// "WxH" with both sides from 1 to 8192.
+// The largest picture side the verbs draw.
+inline constexpr int kMaxImageSide = 8192;
+
+// "WxH" with both sides from 1 to kMaxImageSide.
 bool ParseSize(const std::string& text, int& width, int& height);
 
 // Writes the image as PNG, replacing `path` only once the whole file is written.

@@ -1,7 +1,9 @@
 #include "cli/verbs.h"
 
+#include <cstdio>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,5 +49,20 @@ int main(int argc, char** argv) {
     const auto found = verbs.find(verb);
     if (found == verbs.end())
         return Fail("unknown verb \"" + verb + "\"; see kestrel-cli --help");
-    return found->second(std::vector<std::string>(argv + 2, argv + argc));
+    // A verb that runs out of memory (or meets any other exception) has written nothing: its
+    // outputs land only at the end, whole. Say so in a line that needs no memory of its own.
+    try {
+        return found->second(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::fputs("kestrel-cli: ", stderr);
+        std::fputs(argv[1], stderr);
+        std::fputs(": not enough memory\n", stderr);
+    } catch (const std::exception& failure) {
+        std::fputs("kestrel-cli: ", stderr);
+        std::fputs(argv[1], stderr);
+        std::fputs(": ", stderr);
+        std::fputs(failure.what(), stderr);
+        std::fputs("\n", stderr);
+    }
+    return 1;
 }

@@ -60,11 +60,12 @@ int RunPlan(const std::vector<std::string>& args) {
     CliShow cli(request.profile);
     CDoc& doc = cli.Doc();
     ProfileStore& profile = cli.Profile();
+    if (!cli.Load(show))
+        return 1;
     NoUploads uploads;
     PictureLoader pictures(doc, uploads);
     pictures.AttachToDocument();
-    if (!cli.Load(show))
-        return 1;
+    cli.LoadPictures();
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
 

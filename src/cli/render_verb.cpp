@@ -35,18 +35,19 @@ int RunRender(const std::vector<std::string>& args) {
     const int width = request.width, height = request.height;
     std::string error;
 
-    OffscreenContext context;
-    if (!context.Create(width, height, error))
-        return Fail("render: " + error);
     CliShow cli(request.profile);
     CDoc& doc = cli.Doc();
     ProfileStore& profile = cli.Profile();
+    if (!cli.Load(show))
+        return 1;
+    OffscreenContext context;
+    if (!context.Create(width, height, error))
+        return Fail("render: " + error);
     MonitorRenderer renderer;
     renderer.Initialize();
     PictureLoader pictures(doc, renderer);
     pictures.AttachToDocument();
-    if (!cli.Load(show))
-        return 1;
+    cli.LoadPictures();
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
     const RenderOptions options{profile.GetFlag(Settings::ShowGrid),

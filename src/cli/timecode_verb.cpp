@@ -16,7 +16,8 @@ Converts between frame numbers and timecode text at a frame rate.
   --rate R       frames per second (24, 25, 29.97, 30) or the stored form x 100 (2400, 2500,
                  2997, 3000); values of 100 and above are taken as the stored form
   --format N     print frame N as hh:mm:ss:ff (mm:ss:ff with --short)
-  --parse TEXT   print the frame number that TEXT gives; a leading + or - counts from --old
+  --parse TEXT   print the frame number that TEXT gives: up to four fields of one or two
+                 digits, hh:mm:ss:ff read from the right; a leading + or - counts from --old
   --old N        the value that + and - count from (default 0)
 )";
 
@@ -57,6 +58,14 @@ int RunTimecode(const std::vector<std::string>& args) {
             return Fail("timecode: --old needs a whole frame number");
         old = *value;
     }
-    std::cout << ParseTimecode(old, *arguments.Value("parse"), rate) << "\n";
+    const std::string text = *arguments.Value("parse");
+    const int fields = TimecodeFieldCount(text);
+    // The program's own prompts take any text; a script is told when its text is no timecode.
+    if (fields == 0)
+        return Fail("timecode: --parse \"" + text + "\" has no digits");
+    if (fields > 4)
+        return Fail("timecode: --parse \"" + text + "\" has " + std::to_string(fields) +
+                    " fields; a timecode has at most four (hh:mm:ss:ff)");
+    std::cout << ParseTimecode(old, text, rate) << "\n";
     return 0;
 }

@@ -1,11 +1,44 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 // Little-endian records written and read field by field, never by copying structs.
+
+// The `count` (1, 2 or 4) low bytes of a value as a little-endian field at `at`, and back; the
+// caller has made sure the bytes are there.
+inline void StoreLe(char* at, uint32_t v, int count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &v, static_cast<size_t>(count));
+    } else {
+        for (int i = 0; i < count; ++i)
+            at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+inline uint32_t LoadLe(const char* at, int count) {
+    uint32_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, at, static_cast<size_t>(count));
+    } else {
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+    }
+    return v;
+}
+inline void StoreF32(char* at, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    StoreLe(at, bits, 4);
+}
+inline float LoadF32(const char* at) {
+    const uint32_t bits = LoadLe(at, 4);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
 
 class ByteWriter {
 public:
@@ -33,8 +66,7 @@ public:
 private:
     void Le(uint32_t v, int count) {
         char le[4];
-        for (int i = 0; i < count; ++i)
-            le[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        StoreLe(le, v, count);
         bytes_.append(le, static_cast<size_t>(count));
     }
     std::string bytes_;
@@ -106,9 +138,7 @@ private:
     bool Le(uint32_t& v, int count) {
         if (bytes_.size() - pos_ < static_cast<size_t>(count))
             return Fail();
-        v = 0;
-        for (int i = 0; i < count; ++i)
-            v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        v = LoadLe(bytes_.data() + pos_, count);
         pos_ += static_cast<size_t>(count);
         return true;
     }

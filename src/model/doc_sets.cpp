@@ -6,22 +6,25 @@
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 
-namespace {
-// A set of a hundred thousand panels is 19 MB; anything much larger is not a set file.
-constexpr std::uintmax_t kMaxSetFileBytes = 64u << 20;
-} // namespace
-
 bool CDoc::ReadSetFile(Set& set, std::string path, bool append, bool noLocate) {
     if (!noLocate)
         LocateFile(ElementKind::Scene, path);
     std::string bytes, error;
     if (!ReadWholeFile(path, kMaxSetFileBytes, bytes, error))
         return false;
+    std::vector<Panel> panels;
+    std::string damage;
+    const bool whole = DecodeSetFile(bytes, panels, damage);
+    // A damaged file is not a set: the set stays as it was, and nothing in it is looked for.
+    if (!damage.empty()) {
+        prompter_.ShowMessage(path + ": this is not a set file, or it is damaged (" + damage +
+                              ").");
+        return false;
+    }
     if (!append)
         set.ClearSet();
     set.SetName(path);
-    std::vector<Panel> panels;
-    if (!DecodeSetFile(bytes, panels))
+    if (!whole)
         return false;
     set.Modified = false;
     for (Panel& read : panels) {

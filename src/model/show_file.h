@@ -20,8 +20,10 @@ std::string FromTextMode(std::string_view stored);
 std::string EncodeShowFile(const Element& root, const std::vector<std::string>& captions);
 
 // Reads versions 1, 2 and 3. A file that ends or is damaged inside the tree keeps the records
-// read before (and `truncated` says so); a file whose first record cannot be read is refused.
+// read before (and `truncated` says so, with what is wrong in `error`); a file whose first
+// record cannot be read is refused. The stored bytes are taken over (and turned into the
+// logical stream where they lie).
 // Scenes of versions 1 and 2 get their four cameras, and the scene's keys become the first
 // camera's. No file named in the show is opened here.
-bool DecodeShowFile(std::string_view stored, const CDoc& doc, LoadedShow& show, bool& truncated,
+bool DecodeShowFile(std::string stored, const CDoc& doc, LoadedShow& show, bool& truncated,
                     std::string& error);

@@ -38,14 +38,16 @@ bool ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit, std:
     std::uintmax_t size = 0;
     if (!SizeOfReadableFile(path, limit, size, error))
         return false;
-    // Read straight into the string: a file is held once, never twice.
+    // Read straight into a string of the file's size: one copy of the bytes, and a lack of
+    // memory is thrown rather than swallowed by a stream as a short read.
+    std::string whole(static_cast<size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<size_t>(size));
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-        bytes.clear();
+    if (!in || !in.read(whole.data(), static_cast<std::streamsize>(size)) ||
+        in.peek() != std::char_traits<char>::eof()) {
         error = "Couldn't read file";
         return false;
     }
+    bytes = std::move(whole);
     return true;
 }
 
@@ -76,7 +78,7 @@ bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow
     std::string bytes;
     if (!ReadWholeFile(path, kMaxShowFileBytes, bytes, error))
         return false;
-    return DecodeShowFile(bytes, doc, show, truncated, error);
+    return DecodeShowFile(std::move(bytes), doc, show, truncated, error);
 }
 
 bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& error) {

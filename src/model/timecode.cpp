@@ -39,14 +39,14 @@ std::string FormatTimecode(int32_t frames, int32_t frameRate, bool shortForm) {
     return text;
 }
 
-int32_t ParseTimecode(int32_t old, std::string_view text, int32_t frameRate) {
-    const int64_t fps = FramesPerSecond(frameRate);
-    const int64_t weights[4] = {1, fps, fps * 60, fps * 3600};
-    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+namespace {
 
-    int64_t value = old;
-    int fields = 0;
-    for (size_t i = text.size(); i > 0 && fields < 4;) {
+// The numbers of a timecode text from the right: each is a digit and, when the character
+// before it is a digit too, that one as its tens; any other character separates them. Gives
+// each to `take` until it returns false.
+template <typename Take> void ScanFields(std::string_view text, Take take) {
+    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    for (size_t i = text.size(); i > 0;) {
         --i;
         if (!isDigit(text[i]))
             continue;
@@ -55,13 +55,36 @@ int32_t ParseTimecode(int32_t old, std::string_view text, int32_t frameRate) {
             --i;
             n += 10 * (text[i] - '0');
         }
+        if (!take(n))
+            return;
+    }
+}
+
+} // namespace
+
+int32_t ParseTimecode(int32_t old, std::string_view text, int32_t frameRate) {
+    const int64_t fps = FramesPerSecond(frameRate);
+    const int64_t weights[4] = {1, fps, fps * 60, fps * 3600};
+    int64_t value = old;
+    int fields = 0;
+    ScanFields(text, [&](int64_t n) {
         if (fields == 0)
             value = 0;
         value += n * weights[fields++];
-    }
+        return fields < 4;
+    });
     if (!text.empty() && text.front() == '+')
         value += old;
     else if (!text.empty() && text.front() == '-')
         value = int64_t{old} - value;
     return ClampToInt32(value);
+}
+
+int TimecodeFieldCount(std::string_view text) {
+    int fields = 0;
+    ScanFields(text, [&](int64_t) {
+        ++fields;
+        return true;
+    });
+    return fields;
 }

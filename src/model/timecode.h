@@ -16,5 +16,9 @@ std::string FormatTimecode(int32_t frames, int32_t frameRate, bool shortForm = f
 // without digits leaves `old`.
 int32_t ParseTimecode(int32_t old, std::string_view text, int32_t frameRate);
 
+// How many fields ParseTimecode finds in the text, counting those past the fourth that it
+// ignores: 0 for a text without digits.
+int TimecodeFieldCount(std::string_view text);
+
 // Whole frames per second: the rate rounded, never below 1.
 int32_t FramesPerSecond(int32_t frameRate);

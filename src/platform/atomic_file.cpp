@@ -1,50 +1,153 @@
 #include "platform/atomic_file.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
-#include <string>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The replacement keeps the permissions of the file it replaces; a new file gets the usual
-// ones rather than mkstemp's private 0600.
-mode_t PermissionsFor(const std::filesystem::path& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+constexpr int kSuffixLength = 6;
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// ".NAME." — what every temporary of `path` starts with; the writer's pid and a random suffix
+// follow.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+std::string RandomSuffix() {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    std::string suffix;
+    for (int i = 0; i < kSuffixLength; ++i)
+        suffix += kLetters[pick(device)];
+    return suffix;
+}
+
+// The pid in a temporary's name "PREFIX PID . SUFFIX", or 0 when the name is not one of ours.
+pid_t WriterOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 9 || rest.size() - dot - 1 != kSuffixLength)
+        return 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rest[i]);
+        if (i < dot ? !std::isdigit(c) : i > dot && !std::isalnum(c))
+            return 0;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+// Creates a new temporary beside `path`. The kernel gives it 0666 less the process's umask, as
+// for any new file, without our reading (and so briefly changing) the umask; a file that is
+// being replaced passes its own permissions on to the temporary afterwards.
+int CreateTemporary(const std::filesystem::path& path, std::string& temporary) {
+    const std::string stem =
+        (FolderOf(path) / (TemporaryPrefix(path) + std::to_string(::getpid()) + ".")).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem + RandomSuffix();
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            errno = written == 0 ? EIO : errno;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0)
-            ok = false;
-        else {
-            data += written;
-            left -= static_cast<size_t>(written);
-        }
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), error)) {
+        const pid_t writer = WriterOf(entry.path().filename().string(), prefix);
+        if (writer > 0 && writer != ::getpid() && ProcessIsGone(writer))
+            std::filesystem::remove(entry.path(), error);
     }
-    ok = ok && ::fchmod(fd, PermissionsFor(path)) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(pattern.c_str());
-    return ok;
+}
+
+AtomicFiles::~AtomicFiles() {
+    for (const Pending& file : pending_)
+        if (!file.temporary.empty())
+            ::unlink(file.temporary.c_str());
+}
+
+bool AtomicFiles::Add(const std::filesystem::path& path, std::string_view bytes,
+                      std::string& error) {
+    RemoveStaleTemporaries(path);
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        error = "is a folder";
+        return false;
+    }
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes) && (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+              ::fsync(fd) == 0;
+    int failure = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        error = std::strerror(failure);
+        return false;
+    }
+    pending_.push_back({path, temporary});
+    return true;
+}
+
+bool AtomicFiles::Commit(std::string& error) {
+    for (Pending& file : pending_) {
+        if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+            error = file.path.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        file.temporary.clear();
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    AtomicFiles file;
+    std::string error;
+    return file.Add(path, bytes, error) && file.Commit(error);
 }

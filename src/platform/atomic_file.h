@@ -1,9 +1,40 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// Writes the whole of `bytes` to a temporary file beside `path`, flushes it to the disk and
-// renames it over `path`. On any failure the temporary file is removed, `path` is left as it
-// was, and the result is false.
+// Files replaced together or not at all. Each one is first written whole to a hidden temporary
+// file beside it (".NAME.PID.XXXXXX") and flushed to the disk; only when every one of them is
+// complete does Commit rename them over their files. Anything not committed is removed when the
+// object goes, so a failure anywhere leaves every destination as it was.
+//
+// A writer that is killed leaves its temporary behind; the next write of the same file removes
+// such leftovers of processes that no longer run, and never a live writer's.
+class AtomicFiles {
+public:
+    AtomicFiles() = default;
+    AtomicFiles(const AtomicFiles&) = delete;
+    AtomicFiles& operator=(const AtomicFiles&) = delete;
+    ~AtomicFiles();
+
+    // Writes the whole of `bytes` for `path`; false with `error` (the reason, without the path)
+    // when the temporary cannot be made or written, or `path` is a folder.
+    bool Add(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+    // Renames every temporary over its file, in the order they were added.
+    bool Commit(std::string& error);
+
+private:
+    struct Pending {
+        std::filesystem::path path;
+        std::string temporary;
+    };
+    std::vector<Pending> pending_;
+};
+
+// One file through AtomicFiles: `path` is replaced only by a complete new file.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporaries that writers of `path` left behind when they died.
+void RemoveStaleTemporaries(const std::filesystem::path& path);

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -51,73 +50,79 @@ std::filesystem::path ProfileStore::DefaultPath() {
     return base / "kestrel" / "kestrel.ini";
 }
 
-void ProfileStore::Reload() {
-    sections_.clear();
+bool ProfileStore::Reload() {
+    lines_.clear();
     std::error_code error;
+    if (!std::filesystem::exists(path_, error))
+        return !error;
     const auto size = std::filesystem::file_size(path_, error);
     if (error || size > kMaxProfileBytes)
-        return;
+        return false;
     std::ifstream in(path_, std::ios::binary);
-    std::string line;
-    Section* current = nullptr;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line.front() == '[') {
-            const auto close = line.find(']');
-            if (close == std::string::npos)
-                continue;
-            const std::string name = Trim(line.substr(1, close - 1));
-            auto found = std::find_if(sections_.begin(), sections_.end(),
-                                      [&](const Section& s) { return SameName(s.name, name); });
-            if (found == sections_.end()) {
-                sections_.push_back({name, {}});
-                current = &sections_.back();
-            } else {
-                current = &*found;
-            }
-            continue;
+    if (!in)
+        return false;
+    std::string text;
+    std::string section;
+    while (std::getline(in, text)) {
+        Line line{text, {}, {}, {}, false};
+        const std::string trimmed = Trim(text);
+        const auto close = trimmed.find(']');
+        const auto equals = trimmed.find('=');
+        if (!trimmed.empty() && trimmed.front() == '[' && close != std::string::npos) {
+            section = Trim(trimmed.substr(1, close - 1));
+            line.section = section;
+            line.header = true;
+        } else if (!section.empty() && !trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#' &&
+                   equals != std::string::npos) {
+            line.section = section;
+            line.key = Trim(trimmed.substr(0, equals));
+            line.value = Trim(trimmed.substr(equals + 1));
         }
-        const auto equals = line.find('=');
-        if (!current || equals == std::string::npos)
-            continue;
-        const std::string key = Trim(line.substr(0, equals));
-        if (!key.empty())
-            Set(current->name, key, Trim(line.substr(equals + 1)));
+        lines_.push_back(std::move(line));
     }
+    return !in.bad();
 }
 
-const std::string* ProfileStore::Find(const std::string& section, const std::string& key) const {
-    for (const auto& s : sections_) {
-        if (!SameName(s.name, section))
-            continue;
-        for (const auto& e : s.entries)
-            if (SameName(e.key, key))
-                return &e.value;
+int ProfileStore::FindSetting(const std::string& section, const std::string& key) const {
+    for (int i = static_cast<int>(lines_.size()) - 1; i >= 0; --i) {
+        const Line& line = lines_[static_cast<size_t>(i)];
+        if (!line.key.empty() && SameName(line.key, key) && SameName(line.section, section))
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 void ProfileStore::Set(const std::string& section, const std::string& key,
                        const std::string& value) {
-    auto s = std::find_if(sections_.begin(), sections_.end(),
-                          [&](const Section& each) { return SameName(each.name, section); });
-    if (s == sections_.end()) {
-        sections_.push_back({section, {}});
-        s = sections_.end() - 1;
+    if (const int found = FindSetting(section, key); found >= 0) {
+        Line& line = lines_[static_cast<size_t>(found)];
+        line.value = value;
+        line.text = line.key + "=" + value;
+        return;
     }
-    auto e = std::find_if(s->entries.begin(), s->entries.end(),
-                          [&](const Entry& each) { return SameName(each.key, key); });
-    if (e == s->entries.end())
-        s->entries.push_back({key, value});
-    else
-        e->value = value;
+    Line setting{key + "=" + value, section, key, value, false};
+    // A new key goes after the last setting or comment of the section's last block.
+    for (size_t i = lines_.size(); i-- > 0;) {
+        if (!lines_[i].header || !SameName(lines_[i].section, section))
+            continue;
+        size_t end = i + 1;
+        while (end < lines_.size() && !lines_[end].header)
+            ++end;
+        while (end > i + 1 && Trim(lines_[end - 1].text).empty())
+            --end;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), std::move(setting));
+        return;
+    }
+    if (!lines_.empty() && !Trim(lines_.back().text).empty())
+        lines_.push_back({});
+    lines_.push_back({"[" + section + "]", section, {}, {}, true});
+    lines_.push_back(std::move(setting));
 }
 
 int ProfileStore::GetProfileInt(const std::string& section, const std::string& key,
                                 int defaultValue) const {
-    const std::string* text = Find(section, key);
+    const int found = FindSetting(section, key);
+    const std::string* text = found < 0 ? nullptr : &lines_[static_cast<size_t>(found)].value;
     if (!text || text->empty())
         return defaultValue;
     errno = 0;
@@ -130,8 +135,8 @@ int ProfileStore::GetProfileInt(const std::string& section, const std::string& k
 
 std::string ProfileStore::GetProfileString(const std::string& section, const std::string& key,
                                            const std::string& defaultValue, size_t maxBytes) const {
-    const std::string* text = Find(section, key);
-    std::string value = text ? *text : defaultValue;
+    const int found = FindSetting(section, key);
+    std::string value = found < 0 ? defaultValue : lines_[static_cast<size_t>(found)].value;
     if (value.size() > maxBytes)
         value.resize(maxBytes);
     return value;
@@ -143,8 +148,10 @@ bool ProfileStore::WriteProfileInt(const std::string& section, const std::string
 
 bool ProfileStore::WriteProfileString(const std::string& section, const std::string& key,
                                       const std::string& value) {
-    // Another copy of the program may have written since we read: start from the file.
-    Reload();
+    // Another copy of the program may have written since we read: start from the file. A file
+    // that exists but cannot be read is not replaced by one that knows only this setting.
+    if (!Reload())
+        return false;
     std::string clean = value;
     std::replace_if(
         clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -153,14 +160,10 @@ bool ProfileStore::WriteProfileString(const std::string& section, const std::str
 }
 
 bool ProfileStore::Save() const {
-    std::ostringstream text;
-    for (const auto& s : sections_) {
-        text << '[' << s.name << "]\n";
-        for (const auto& e : s.entries)
-            text << e.key << '=' << e.value << '\n';
-        text << '\n';
-    }
+    std::string text;
+    for (const Line& line : lines_)
+        text += line.text + "\n";
     std::error_code error;
     std::filesystem::create_directories(path_.parent_path(), error);
-    return WriteFileAtomically(path_, text.str());
+    return WriteFileAtomically(path_, text);
 }

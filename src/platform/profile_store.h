@@ -9,7 +9,8 @@
 // The program's settings file: an INI text of "[Section]" headers and "Key=value" lines, with
 // integers kept as decimal text. Every write reaches the disk at once through a temporary file
 // renamed over the old one, so a crash never leaves a half-written file. A missing, unreadable
-// or garbled file reads as empty, and every read then yields its default.
+// or garbled file reads as empty, and every read then yields its default. Writing a setting
+// changes only its own line: comments and lines the program does not know stay as they are.
 class ProfileStore {
 public:
     explicit ProfileStore(std::filesystem::path path);
@@ -39,20 +40,22 @@ public:
     static std::filesystem::path DefaultPath();
 
 private:
-    struct Entry {
-        std::string key;
+    // One line of the file as it was read. Comments, blank lines and lines that are neither a
+    // header nor a setting are kept as they are and written back unchanged.
+    struct Line {
+        std::string text;
+        std::string section; // a "[Section]" header's name, or the section a setting is in
+        std::string key;     // a setting's key; empty for every other line
         std::string value;
-    };
-    struct Section {
-        std::string name;
-        std::vector<Entry> entries;
+        bool header = false;
     };
 
-    const std::string* Find(const std::string& section, const std::string& key) const;
+    // The last line that sets `key` in `section`, or -1.
+    int FindSetting(const std::string& section, const std::string& key) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
-    void Reload();
+    bool Reload();
     bool Save() const;
 
     std::filesystem::path path_;
-    std::vector<Section> sections_;
+    std::vector<Line> lines_;
 };

@@ -1,40 +1,4 @@
-#include "support/run_command.h"
-#include "support/temp_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-namespace {
-
-CommandResult Cli(const std::vector<std::string>& args) {
-    return RunCommand(KESTREL_CLI, args);
-}
-
-// One scene with an actor keyed 0 -> 100 on East/West over 100 frames, Linear.
-std::string TwoKeyShow(bool straight) {
-    nlohmann::json actor = {
-        {"kind", "Actor"},
-        {"label", "ball"},
-        {"start", 0},
-        {"end", 300},
-        {"speedUp", 3},
-        {"straightPath", straight},
-        {"keys",
-         {{{"frame", 0}, {"channels", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
-          {{"frame", 100}, {"channels", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}}};
-    nlohmann::json scene = {
-        {"kind", "Scene"}, {"label", "SCENE 1"}, {"end", 300}, {"children", {actor}}};
-    return nlohmann::json{{"format", "kestrel-show"}, {"version", 1}, {"scenes", {scene}}}.dump();
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    std::string profile = (dir / "kestrel.ini").string();
-};
-
-} // namespace
+#include "cli_support.h"
 
 TEST_F(CliTest, Timecode) {
     struct Case {
@@ -49,6 +13,8 @@ TEST_F(CliTest, Timecode) {
         {{"--rate", "25", "--parse", "1:00:00:00"}, "90000\n"},
         {{"--rate", "30", "--parse", "+10", "--old", "100"}, "110\n"},
         {{"--rate", "30", "--parse", "-10", "--old", "100"}, "90\n"},
+        {{"--rate", "30", "--parse", "123"}, "53\n"},
+        {{"--rate", "30", "--parse", "01.02.03.04"}, "111694\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"timecode"};
@@ -57,16 +23,57 @@ TEST_F(CliTest, Timecode) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.out) << c.args[1] << " " << c.args[3];
     }
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"timecode", "--format", "1"},
-          {"timecode", "--rate", "x", "--format", "1"},
-          {"timecode", "--rate", "30"},
-          {"timecode", "--rate", "30", "--format", "1.5"},
-          {"timecode", "--rate", "30", "--bogus"}}) {
-        const auto result = Cli(bad);
-        EXPECT_NE(result.exitCode, 0);
+    // Each mistake is named, with what would be right.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--format", "1"}, "--rate needs a frame rate"},
+        {{"--rate", "x", "--format", "1"}, "--rate needs a frame rate"},
+        {{"--rate", "30"}, "give one of --format N or --parse TEXT"},
+        {{"--rate", "30", "--format", "1.5"}, "--format needs a whole frame number"},
+        {{"--rate", "30", "--bogus"}, "unknown option --bogus"},
+        {{"--rate", "30", "--parse", "abc"}, "--parse \"abc\" has no digits"},
+        {{"--rate", "30", "--parse", ""}, "--parse \"\" has no digits"},
+        {{"--rate", "30", "--parse", "+"}, "--parse \"+\" has no digits"},
+        {{"--rate", "30", "--parse", "1:2:3:4:5"},
+         "--parse \"1:2:3:4:5\" has 5 fields; a timecode has at most four (hh:mm:ss:ff)"},
+        {{"--rate", "30", "--parse", "12345678901"}, "has 6 fields"},
+    };
+    for (const auto& [args, message] : bad) {
+        std::vector<std::string> all = {"timecode"};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto result = Cli(all);
+        EXPECT_NE(result.exitCode, 0) << message;
+        EXPECT_EQ(result.out, "") << message;
         EXPECT_EQ(result.err.rfind("kestrel-cli: timecode: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
     }
+}
+
+TEST_F(CliTest, FrameVerbsNameTheArgumentThatIsWrong) {
+    const auto show = dir / "show.json";
+    WriteText(show, TwoKeyShow(false));
+    const std::string out = (dir / "out.png").string();
+    const std::string range = "give WxH, width and height whole numbers from 1 to 8192";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frame", "0", "--size", "0x0", "-o", out}, "--size 0x0: " + range},
+        {{"--frame", "0", "--size", "100000x100000", "-o", out}, "--size 100000x100000: " + range},
+        {{"--frame", "0", "--size", "8193x10", "-o", out}, "--size 8193x10: " + range},
+        {{"--frame", "0", "--size", "-4x4", "-o", out}, "--size -4x4: " + range},
+        {{"--frame", "0", "--size", "640", "-o", out}, "--size 640: " + range},
+        {{"--frame", "0", "-o", out}, "give --size WxH; see --help"},
+        {{"--frame", "ten", "--size", "8x8", "-o", out}, "--frame ten: not a whole frame number"},
+        {{"--size", "8x8", "-o", out}, "give --frame N; see --help"},
+        {{"--frame", "0", "--size", "8x8"}, "give -o OUT.png; see --help"},
+    };
+    for (const char* verb : {"render", "plan"})
+        for (const auto& [args, message] : cases) {
+            std::vector<std::string> all = {verb, show.string()};
+            all.insert(all.end(), args.begin(), args.end());
+            const auto result = Cli(all);
+            EXPECT_NE(result.exitCode, 0) << verb << " " << message;
+            EXPECT_EQ(result.err, "kestrel-cli: " + std::string(verb) + ": " + message + "\n");
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
 }
 
 TEST_F(CliTest, EvalGivesTheWorkedExampleOnBothPaths) {
@@ -176,12 +183,13 @@ TEST_F(CliTest, ConvertKeepsInlineSetsAndNamesMissingFiles) {
     const std::string setFile = (dir / "out" / "walk-SCENE_1.set").string();
     EXPECT_NE(result.err.find("SCENE 1: set written to " + setFile), std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("missing file: " + (dir / "ball.png").string()), std::string::npos)
+    EXPECT_NE(result.err.find("missing file, kept as is: /nowhere/ball.png"), std::string::npos)
         << result.err;
     const auto dumped = Cli({"dump", out.string(), "--profile", profile});
     const auto json = nlohmann::json::parse(dumped.out);
     EXPECT_EQ(json["scenes"][0]["file"], setFile);
     EXPECT_EQ(json["scenes"][0]["set"]["panels"][0]["color"], 65280);
+    EXPECT_EQ(json["scenes"][0]["children"][4]["file"], "/nowhere/ball.png");
 }
 
 TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
@@ -206,7 +214,7 @@ TEST_F(CliTest, FailuresNameTheFileAndLeaveNoOutput) {
         const auto result = Cli(c.args);
         EXPECT_NE(result.exitCode, 0) << c.args[0];
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));

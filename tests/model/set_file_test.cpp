@@ -2,6 +2,8 @@
 #include "model/set_file.h"
 #include "support/doc_fixture.h"
 
+#include <limits>
+
 namespace {
 
 Panel NumberedPanel(int n) {
@@ -166,4 +168,74 @@ TEST_F(SetFileTest, PanelCommands) {
     doc.NewSet();
     EXPECT_EQ(set.PanelCount(), 0);
     EXPECT_EQ(prompter.questions.back(), "Are you sure?");
+}
+
+TEST_F(SetFileTest, AFileWithImpossiblePanelsIsNoSet) {
+    struct Case {
+        const char* what;
+        std::string panelBytes; // the second of three panels
+        std::string damage;     // empty: an everyday panel that reads
+    };
+    auto panelWith = [](auto change) {
+        Panel panel = NumberedPanel(1);
+        change(panel);
+        ByteWriter out;
+        WritePanel(out, panel);
+        return out.Bytes();
+    };
+    auto withPath = [&](std::string path) {
+        std::string bytes = panelWith([](Panel&) {});
+        bytes.replace(53, 129, path.append(129 - path.size(), '\0'));
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"NaN corner",
+         panelWith([](Panel& p) { p.X[2] = std::numeric_limits<float>::quiet_NaN(); }),
+         "panel 2 (byte 189) has corners that are not numbers"},
+        {"infinite height",
+         panelWith([](Panel& p) { p.Y[0] = -std::numeric_limits<float>::infinity(); }),
+         "panel 2 (byte 189) has corners that are not numbers"},
+        {"control bytes", withPath("C:\\Sets\\\x01\x9c\x07.bmp"),
+         "panel 2 (byte 189) has a picture name that is not text"},
+        {"no end to the name", std::string(188, 'A'),
+         "panel 2 (byte 189) has a picture name that is not text"},
+        {"Windows-1252 name", withPath("C:\\Sets\\caf\xe9 wall.bmp"), ""},
+        {"UTF-8 name",
+         withPath("/home/me/d\xc3\xa9"
+                  "cor/wall.png"),
+         ""},
+        {"huge but finite corners", panelWith([](Panel& p) { p.Z[1] = 3e38f; }), ""},
+    };
+    const std::string one = SetOf(1);
+    for (const Case& c : cases) {
+        const std::string bytes = one + c.panelBytes + one.substr(1);
+        std::vector<Panel> panels;
+        std::string damage;
+        EXPECT_EQ(DecodeSetFile(bytes, panels, damage), c.damage.empty()) << c.what;
+        EXPECT_EQ(damage, c.damage) << c.what;
+        EXPECT_EQ(panels.size(), c.damage.empty() ? 3u : 1u) << c.what;
+    }
+}
+
+TEST_F(SetFileTest, RandomBytesNamedSetAreRefusedAndNothingIsLookedFor) {
+    std::string noise;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 1 + 188 * 21; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>(seed >> 24);
+    }
+    const std::string path = WriteSetBytes("x.set", noise);
+    doc.ResetShow(true);
+    Element* scene = doc.Scene(0);
+    scene->SetSet(std::make_unique<Set>());
+    scene->GetSet()->AppendPanel(NumberedPanel(4));
+    EXPECT_TRUE(doc.OpenSet(path, scene, false, false));
+    EXPECT_TRUE(prompter.missing.empty()) << "no garbage names are offered for a search";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(
+        prompter.messages[0].rfind(path + ": this is not a set file, or it is damaged (panel ", 0),
+        0u)
+        << prompter.messages[0];
+    ASSERT_EQ(scene->GetSet()->PanelCount(), 1) << "the set stays as it was";
+    EXPECT_EQ(scene->GetSet()->Panels[0].X[0], 4.0f);
 }

@@ -142,8 +142,17 @@ TEST_F(ShowFileTest, DamageKeepsWhatCameBefore) {
     const size_t cut = firstScene + 3 * (285 + 56) + 100;
     LoadedShow show;
     bool truncated = false;
-    ASSERT_TRUE(Decode(ToTextMode(logical.substr(0, cut)), show, truncated));
+    std::string error;
+    const std::string stored = ToTextMode(logical.substr(0, cut));
+    ASSERT_TRUE(DecodeShowFile(stored, doc, show, truncated, error));
     EXPECT_TRUE(truncated);
+    // The tenth record, the second scene's third camera, starts where the stored bytes of the
+    // nine before it end.
+    const size_t at = ToTextMode(logical.substr(0, firstScene + 3 * (285 + 56))).size();
+    EXPECT_EQ(error, "damaged at byte " + std::to_string(at) +
+                         " (element record 10 is cut off): the 9 records before it can be read, "
+                         "the last " +
+                         std::to_string(stored.size() - at) + " bytes cannot");
     ASSERT_EQ(show.Scenes.size(), 2u);
     EXPECT_EQ(show.Scenes[1]->ChildCount(), 4) << "the cameras lost are made new";
     EXPECT_FALSE(show.HasCaptions) << "the open show's captions stay";

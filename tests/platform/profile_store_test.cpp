@@ -73,3 +73,52 @@ TEST(ProfileStore, AWriteThatCannotLandSaysSoAndLeavesNothingBehind) {
     EXPECT_EQ(files, 1);
     EXPECT_EQ(ReadText(dir / "blocked"), "not a folder");
 }
+
+TEST(ProfileStore, WritingASettingKeepsEveryOtherLineAsWritten) {
+    TempDir dir;
+    const auto path = dir / "k.ini";
+    const std::string byHand = "; Kestrel settings, kept by hand\n"
+                               "# frame rate for the PAL jobs\n"
+                               "\n"
+                               "[System]\n"
+                               "FrameRate = 2500   \n"
+                               "; VTRPort=1 while the deck is away\n"
+                               "NotOurs=keep me\n"
+                               "a line that is no setting\n"
+                               "\n"
+                               "[Someone Else]\n"
+                               "Colour=teal\n";
+    WriteText(path, byHand);
+    ProfileStore profile(path);
+    ASSERT_TRUE(profile.Write(Settings::FrameRate, 2400));
+    ASSERT_TRUE(profile.Write(Settings::VTRPort, 2));
+    ASSERT_TRUE(profile.Write(Settings::ShowGrid, 1));
+    EXPECT_EQ(ReadText(path), "; Kestrel settings, kept by hand\n"
+                              "# frame rate for the PAL jobs\n"
+                              "\n"
+                              "[System]\n"
+                              "FrameRate=2400\n"
+                              "; VTRPort=1 while the deck is away\n"
+                              "NotOurs=keep me\n"
+                              "a line that is no setting\n"
+                              "VTRPort=2\n"
+                              "\n"
+                              "[Someone Else]\n"
+                              "Colour=teal\n"
+                              "\n"
+                              "[Stage]\n"
+                              "ShowGrid=1\n");
+    EXPECT_EQ(profile.Get(Settings::VTRPort), 2);
+    EXPECT_EQ(ProfileStore(path).GetProfileString("Someone Else", "Colour", ""), "teal");
+}
+
+TEST(ProfileStore, AFileTooLargeToBeSettingsIsNeverReplaced) {
+    TempDir dir;
+    const auto path = dir / "k.ini";
+    const std::string large = "[System]\nFrameRate=2500\n" + std::string(2 << 20, ';');
+    WriteText(path, large);
+    ProfileStore profile(path);
+    EXPECT_EQ(profile.Get(Settings::FrameRate), 3000);
+    EXPECT_FALSE(profile.Write(Settings::ShowGrid, 1));
+    EXPECT_EQ(ReadText(path), large);
+}
