@@ -144,20 +144,20 @@ void CliShow::CheckFiles(const Element& element) {
 }
 
 void CliShow::LoadPictures() {
-    MediaHooks& media = doc_.Media();
+    PictureHooks& pictures = doc_.Pictures();
     for (int i = 0; i < doc_.SceneCount(); ++i)
         ForEachElement(*doc_.Scene(i), [&](Element& element) {
             if (element.Kind() == ElementKind::Actor && NamesAFile(element.FilePath()))
                 if (const auto where = Find(element.FilePath())) {
                     element.SetFilePath(where->string());
-                    media.LoadActorPicture(element, false);
+                    pictures.LoadActorPicture(element, false);
                 }
             if (Set* set = element.GetSet())
                 for (Panel& panel : set->Panels)
                     if (panel.PicturePath.size() > 4)
                         if (const auto where = Find(panel.PicturePath)) {
                             panel.PicturePath = where->string();
-                            media.LoadPanelPicture(panel);
+                            pictures.LoadPanelPicture(panel);
                         }
         });
 }

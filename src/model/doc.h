@@ -40,6 +40,8 @@ public:
     void AttachMovies(MovieHooks* hooks) { movies_.Attach(hooks); }
     void AttachSounds(SoundHooks* hooks) { sounds_.Attach(hooks); }
     void AttachScripts(ScriptHooks* hooks) { scripts_.Attach(hooks); }
+    // The attached picture part, or one that loads nothing.
+    PictureHooks& Pictures() const { return *pictures_.operator->(); }
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
 
