@@ -25,6 +25,9 @@ CMView::CMView(CDoc& doc, Player& player, PlayerHost& host, TimecodeAsker& asker
 
 CMView::~CMView() {
     doc_.RemoveObserver(this);
+    // The mirror buttons draw with this pane's pictures: they go with it.
+    for (const auto& mirror : mirrors_)
+        delete mirror.data();
 }
 
 void CMView::ShowMode(int32_t mode) {

@@ -35,7 +35,8 @@ public:
     void ShowMode(int32_t mode);
     // The loop button's face: on or off.
     void ShowLoop(bool loopOn);
-    // A button for the status bar that mirrors reverse, stop or play, lit with them.
+    // A button for the status bar that mirrors reverse, stop or play, lit with them; it is
+    // deleted with the pane.
     TransportButton* MakeMirrorButton(TransportControl control, QWidget* parent);
 
     TransportButton* Button(TransportControl control) const;

@@ -161,6 +161,13 @@ TEST_F(TransportPaneTest, MirrorButtonsActAndLightWithTheMode) {
     EXPECT_EQ(player.Mode(), Player::Stopped);
     EXPECT_FALSE(player.InLoop());
     EXPECT_TRUE(stop->Lit());
+    // They draw with the pane's pictures, so they go with the pane.
+    {
+        CMView other(doc, player, host, asker);
+        other.MakeMirrorButton(TransportControl::Stop, &statusBar);
+        EXPECT_EQ(statusBar.findChildren<TransportButton*>().size(), 4);
+    }
+    EXPECT_EQ(statusBar.findChildren<TransportButton*>().size(), 3);
 }
 
 TEST_F(TransportPaneTest, KeysGoToThePlayer) {
