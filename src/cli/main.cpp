@@ -17,6 +17,7 @@ Verbs:
   texture    prepare a picture as an actor's or a panel's texture
   render     the monitor's picture of a frame, as PNG
   plan       the stage plan of a frame, as PNG
+  timeline   the timeline of a show at a frame, as PNG
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -31,9 +32,9 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
-        {"timecode", RunTimecode}, {"dump", RunDump},       {"convert", RunConvert},
-        {"eval", RunEval},         {"texture", RunTexture}, {"render", RunRender},
-        {"plan", RunPlan}};
+        {"timecode", RunTimecode}, {"dump", RunDump},        {"convert", RunConvert},
+        {"eval", RunEval},         {"texture", RunTexture},  {"render", RunRender},
+        {"plan", RunPlan},         {"timeline", RunTimeline}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
