@@ -80,7 +80,8 @@ QImage DrawTimeline(const CDoc& doc, const TimelineRequest& request) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.translate(-request.scroll, 0);
-    TimelinePainter(doc, request.look).Paint(Surface(painter), layout.LayoutRect);
+    TimelinePainter(doc, request.look)
+        .Paint(Surface(painter), layout.LayoutRect, QRect(QPoint(request.scroll, 0), client));
     painter.resetTransform();
     DrawCutLine(Surface(painter),
                 CutLineRect(request.frame, request.look.Scale, layout.InnerRect, request.scroll));

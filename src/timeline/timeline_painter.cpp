@@ -15,6 +15,8 @@ namespace {
 
 constexpr int32_t kBlack = 0x000000;
 constexpr int32_t kWhite = 0xFFFFFF;
+// How far a bar's marks reach outside its own rectangle (key marks, the rostrum pin).
+constexpr int kMarkReach = 16;
 
 // How an icon meets the bar: ANDed on (black shows black), or inverted and ORed on (black
 // shows white, on a selected bar).
@@ -22,11 +24,10 @@ enum IconOp { AndIcon, MergePaintIcon };
 
 void DrawBitmapWith(Surface surface, QPoint topLeft, const QImage& bitmap, IconOp op) {
     QPainter& p = surface.Painter();
-    p.save();
     p.setCompositionMode(op == AndIcon ? QPainter::RasterOp_SourceAndDestination
                                        : QPainter::RasterOp_NotSourceOrDestination);
     p.drawImage(topLeft, bitmap);
-    p.restore();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 // Lines of one pixel as the program's lines are: from one point up to the other.
@@ -46,15 +47,21 @@ int TimelinePainter::X(int32_t frame) const {
     return FrameToX(frame, look_.Scale);
 }
 
-void TimelinePainter::Paint(Surface surface, const QRect& layoutRect) const {
+bool TimelinePainter::RowShows(int x0, int x1, int rowY, const QRect& visible) const {
+    const QRect reach = EdgeBox(x0 - kMarkReach, rowY - kMarkReach, x1 + kMarkReach,
+                                rowY + kRowHeight + kMarkReach);
+    return reach.intersects(visible);
+}
+
+void TimelinePainter::Paint(Surface surface, const QRect& layoutRect, const QRect& visible) const {
     QPainter& p = surface.Painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     SelectFont(surface, ProgramFont(ProgramFace::SmallFonts, 10));
-    DrawBands(surface, layoutRect);
+    DrawBands(surface, layoutRect, visible);
     for (int i = 0; i < doc_.SceneCount(); ++i)
-        DrawScene(surface, *doc_.Scene(i));
+        DrawScene(surface, *doc_.Scene(i), visible);
     if (look_.LoopOn) {
         DrawBitmapWith(surface, {X(look_.LoopStart) - 2, 1},
                        TimelineBitmapImage(TimelineBitmap::LoopStart), AndIcon);
@@ -65,11 +72,15 @@ void TimelinePainter::Paint(Surface surface, const QRect& layoutRect) const {
 }
 
 // Dark bands of `Scale` frames each labelled with its first frame, light gaps between them.
-void TimelinePainter::DrawBands(Surface surface, const QRect& layoutRect) const {
-    FillRectPlain(surface, TimelineColors::Background, layoutRect);
+void TimelinePainter::DrawBands(Surface surface, const QRect& layoutRect,
+                                const QRect& visible) const {
+    FillRectPlain(surface, TimelineColors::Background, layoutRect.intersected(visible));
     const int bottom = BottomEdge(layoutRect) - 4;
-    int32_t frame = 0;
-    for (int left = 30; left + 60 < RightEdge(layoutRect); left += 120) {
+    // The first band that reaches into the visible part (a label is wider than its band).
+    const int skipped = std::max(0, (visible.left() - 30 - 120) / 120);
+    int32_t frame = skipped * 2 * look_.Scale;
+    for (int left = 30 + skipped * 120;
+         left + 60 < RightEdge(layoutRect) && left - 60 <= visible.right(); left += 120) {
         FillRectPlain(surface, TimelineColors::DarkBand, EdgeBox(left, 4, left + 60, bottom));
         DrawTextCentred(surface, TimelineColors::BandText,
                         QString::fromStdString(FormatTimecode(frame, doc_.FrameRate, true)),
@@ -78,14 +89,16 @@ void TimelinePainter::DrawBands(Surface surface, const QRect& layoutRect) const 
     }
 }
 
-void TimelinePainter::DrawScene(Surface surface, const Element& scene) const {
+void TimelinePainter::DrawScene(Surface surface, const Element& scene, const QRect& visible) const {
+    if (!RowShows(X(scene.StartFrame), X(scene.EndFrame) + 1, visible.top(), visible))
+        return;
     int rowY = 4;
-    DrawElementBar(surface, scene, rowY);
+    DrawElementBar(surface, scene, rowY, visible);
     for (int i = 0; i < scene.ChildCount(); ++i) {
         const Element& child = *scene.GetChild(i);
-        DrawElementBar(surface, child, rowY);
+        DrawElementBar(surface, child, rowY, visible);
         for (int j = 0; j < child.ChildCount(); ++j)
-            DrawElementBar(surface, *child.GetChild(j), rowY);
+            DrawElementBar(surface, *child.GetChild(j), rowY, visible);
     }
     for (ElementKind kind : {ElementKind::Sound, ElementKind::Movie}) {
         bool any = false;
@@ -94,7 +107,7 @@ void TimelinePainter::DrawScene(Surface surface, const Element& scene) const {
             if (child.Kind() != kind)
                 continue;
             any = true;
-            DrawTrackBar(surface, child, rowY);
+            DrawTrackBar(surface, child, rowY, visible);
         }
         if (any)
             rowY += kRowHeight;
@@ -118,7 +131,8 @@ int TimelinePainter::DrawBarBody(Surface surface, const Element& element, const 
     return x0 + TextWidth(surface, label);
 }
 
-void TimelinePainter::DrawElementBar(Surface surface, const Element& element, int& rowY) const {
+void TimelinePainter::DrawElementBar(Surface surface, const Element& element, int& rowY,
+                                     const QRect& visible) const {
     if (!HasRowBar(element))
         return;
     int x0 = X(element.StartFrame);
@@ -126,6 +140,10 @@ void TimelinePainter::DrawElementBar(Surface surface, const Element& element, in
     const int width = x1 - x0;
     const int y = rowY;
     const bool scene = element.Parent() && !element.Parent()->Parent();
+    if (!RowShows(x0, x1, y, visible)) {
+        rowY += scene ? 3 * kRowHeight : kRowHeight;
+        return;
+    }
     int32_t textColour = element.Selected() ? kWhite : kBlack;
     const QRect box = EdgeBox(x0, y, x1, y + (scene ? 22 : 11));
     if (scene)
@@ -210,11 +228,12 @@ void TimelinePainter::DrawKeys(Surface surface, const Element& element, int x0, 
     }
 }
 
-void TimelinePainter::DrawTrackBar(Surface surface, const Element& element, int rowY) const {
-    if (!element.Movable())
-        return;
+void TimelinePainter::DrawTrackBar(Surface surface, const Element& element, int rowY,
+                                   const QRect& visible) const {
     const int x0 = X(element.StartFrame);
     const int x1 = X(element.EndFrame) + 1;
+    if (!element.Movable() || !RowShows(x0, x1, rowY, visible))
+        return;
     DrawBarBody(surface, element, EdgeBox(x0, rowY, x1, rowY + 11), rowY);
 }
 

@@ -30,20 +30,25 @@ inline constexpr int32_t CutLine = 0x0000FF;
 
 // Draws the whole show against time in logical coordinates: the time bands with their short
 // timecodes, then every scene's bars, camera row, key and hold marks, and the loop marks. It
-// only reads the show. The cut line is drawn apart, over the picture.
+// only reads the show. The cut line is drawn apart, over the picture. `visible` is the part to
+// draw: bars wholly outside it are passed over.
 class TimelinePainter {
 public:
     TimelinePainter(const CDoc& doc, const TimelineLook& look) : doc_(doc), look_(look) {}
-    void Paint(Surface surface, const QRect& layoutRect) const;
+    void Paint(Surface surface, const QRect& layoutRect, const QRect& visible) const;
 
 private:
-    void DrawBands(Surface surface, const QRect& layoutRect) const;
-    void DrawScene(Surface surface, const Element& scene) const;
-    void DrawElementBar(Surface surface, const Element& element, int& rowY) const;
+    void DrawBands(Surface surface, const QRect& layoutRect, const QRect& visible) const;
+    void DrawScene(Surface surface, const Element& scene, const QRect& visible) const;
+    void DrawElementBar(Surface surface, const Element& element, int& rowY,
+                        const QRect& visible) const;
     void DrawCameraBracket(Surface surface, int x0, int x1, int y) const;
     void DrawKeys(Surface surface, const Element& element, int x0, int x1, int labelRight, int rowY,
                   int32_t textColour) const;
-    void DrawTrackBar(Surface surface, const Element& element, int rowY) const;
+    void DrawTrackBar(Surface surface, const Element& element, int rowY,
+                      const QRect& visible) const;
+    // Whether the marks of a bar from x0 to x1 in a row could show.
+    bool RowShows(int x0, int x1, int rowY, const QRect& visible) const;
     // The filled and outlined bar with its icon and label; returns the label's right end.
     int DrawBarBody(Surface surface, const Element& element, const QRect& box, int rowY) const;
     int X(int32_t frame) const;

@@ -90,6 +90,7 @@ void CTimeline::SetScrollSizes() {
 
 void CTimeline::Redraw() {
     Layout();
+    contentStale_ = true;
     host_.ShowTime(doc_.CurrentFrame);
     viewport()->update();
 }
@@ -107,18 +108,26 @@ QRect CTimeline::Band() const {
     return selRect_.translated(-ScrollPosition()).intersected(layout_.InnerRect);
 }
 
-void CTimeline::paintEvent(QPaintEvent*) {
+void CTimeline::PaintContent() {
     const QSize size = viewport()->size();
-    if (buffer_.size() != size)
-        buffer_ = QImage(size, QImage::Format_RGB32);
+    if (content_.size() != size)
+        content_ = QImage(size, QImage::Format_RGB32);
+    QPainter painter(&content_);
+    painter.translate(-ScrollPosition());
+    TimelineLook look;
+    look.Scale = scale_;
+    look.LoopOn = host_.LoopRange(look.LoopStart, look.LoopEnd);
+    TimelinePainter(doc_, look)
+        .Paint(Surface(painter), layout_.LayoutRect, QRect(ScrollPosition(), size));
+    contentStale_ = false;
+}
+
+void CTimeline::paintEvent(QPaintEvent*) {
+    if (contentStale_ || content_.size() != viewport()->size())
+        PaintContent();
+    buffer_ = content_.copy();
     {
         QPainter painter(&buffer_);
-        painter.translate(-ScrollPosition());
-        TimelineLook look;
-        look.Scale = scale_;
-        look.LoopOn = host_.LoopRange(look.LoopStart, look.LoopEnd);
-        TimelinePainter(doc_, look).Paint(Surface(painter), layout_.LayoutRect);
-        painter.resetTransform();
         DrawCutLine(Surface(painter), CutLineRect(doc_.CurrentFrame, scale_, layout_.InnerRect,
                                                   ScrollPosition().x()));
         if (const QRect band = Band(); !band.isEmpty())
@@ -130,10 +139,12 @@ void CTimeline::paintEvent(QPaintEvent*) {
 void CTimeline::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     Layout();
+    contentStale_ = true;
 }
 
 // Dragging the scroll bar scrubs: the frame in the middle of the view becomes current.
 void CTimeline::scrollContentsBy(int dx, int) {
+    contentStale_ = true;
     if (dx != 0 && !scrolling_) {
         MoveToFrame(XToFrame(ScrollPosition().x() + layout_.InnerRect.width() / 2, scale_));
         host_.ShowTime(doc_.CurrentFrame);

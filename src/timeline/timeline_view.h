@@ -13,8 +13,10 @@ class Element;
 class InfoDialogs;
 class TimelineHost;
 
-// The timeline pane: the whole show against time, scrolled sideways and down. It paints into a
-// back buffer the size of what is visible, with the cut line and the rubber band over it.
+// The timeline pane: the whole show against time, scrolled sideways and down. It keeps the
+// picture of what is visible and paints it again only when the show, the scroll or the size
+// changes; the cut line and the rubber band go over a copy of it in the back buffer, so that
+// following the current frame during play costs a copy, not a repaint.
 //
 // A press on a bar starts a 500 ms hold; a press held that long arms a drag (a beep and the
 // rubber band), so a quick click always selects and moves the current frame. Dragged edges
@@ -71,6 +73,7 @@ private:
 
     void SetScale(int32_t scale);
     void Layout();
+    void PaintContent();
     void SetScrollSizes();
     int KeyUnder(Element* element, QPoint point, bool loose);
     void Arm();
@@ -99,6 +102,8 @@ private:
     int32_t scale_ = 30;
     bool movePlay_ = true;
     TimelineLayout layout_;
+    QImage content_; // the visible part of the show, without the cut line and band
+    bool contentStale_ = true;
     QImage buffer_;
     QTimer holdTimer_;
     QRect selRect_ = EdgeBox(0, 0, 0, 0);
