@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <deque>
@@ -327,4 +328,40 @@ TEST_F(TimelineView, ScaleButtonsWriteTheSettingAndStayInRange) {
         view->DoubleScale();
     EXPECT_EQ(view->Scale(), 960);
     EXPECT_EQ(ProfileStore(dir / "kestrel.ini").Get(Settings::TimelineScale(doc.FrameRate)), 960);
+}
+
+TEST_F(TimelineView, ScrollingFollowsTheFrameAndScrubbingMovesIt) {
+    doc.NewScene(600); // the show is 900 frames, 1832 units wide
+    view->Redraw();
+    QScrollBar* across = view->horizontalScrollBar();
+    EXPECT_EQ(across->maximum(), FrameToX(901, 30) - view->viewport()->width());
+    EXPECT_EQ(across->pageStep(), 90);
+    EXPECT_EQ(across->singleStep(), FrameToX(5, 30));
+
+    view->ScrollToFrame(700, true);
+    EXPECT_EQ(doc.CurrentFrame, 700);
+    EXPECT_GT(across->value(), 0);
+    const int x = X(700) - across->value();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, view->viewport()->width());
+    EXPECT_EQ(host.stageRefreshes, 1);
+    view->ScrollToFrame(10, false);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(doc.CurrentFrame, 10);
+
+    // Dragging the scroll bar makes the frame in the middle of the view current.
+    across->setValue(300);
+    const int innerWidth = view->viewport()->width() - 60;
+    EXPECT_EQ(doc.CurrentFrame, XToFrame(300 + innerWidth / 2, 30));
+}
+
+TEST_F(TimelineView, ControlClickKeysTheChangedElementsAtTheFrame) {
+    doc.GoToFrame(100, false);
+    a->State[EastWest] = 55; // moved on the stage
+    const int keysBefore = a->KeyCount();
+    Click({X(100), 100}, Qt::ControlModifier);
+    EXPECT_EQ(doc.CurrentFrame, 100);
+    EXPECT_EQ(a->KeyCount(), keysBefore + 1);
+    EXPECT_EQ(a->Keys()[2].Frame, 80);
+    EXPECT_FALSE(a->Selected()); // a click on nothing cleared the selection first
 }
