@@ -1,130 +1,37 @@
 #include "timeline/timeline_bitmaps.h"
 
-#include <QColor>
+#include <QString>
 
-#include <initializer_list>
 #include <map>
-#include <string_view>
 
 namespace {
 
-// One row of text per pixel row: '#' black, 'g' green, 'r' red, anything else white.
-QImage FromRows(std::initializer_list<std::string_view> rows) {
-    const int width = static_cast<int>(rows.begin()->size());
-    QImage image(width, static_cast<int>(rows.size()), QImage::Format_RGB32);
-    int y = 0;
-    for (std::string_view row : rows) {
-        for (int x = 0; x < width; ++x) {
-            const char c = x < static_cast<int>(row.size()) ? row[x] : '.';
-            const QRgb colour = c == '#'   ? qRgb(0, 0, 0)
-                                : c == 'g' ? qRgb(0, 160, 0)
-                                : c == 'r' ? qRgb(255, 0, 0)
-                                           : qRgb(255, 255, 255);
-            image.setPixel(x, y, colour);
-        }
-        ++y;
-    }
-    return image;
-}
-
-std::map<TimelineBitmap, QImage> DrawAll() {
+// The pictures live in assets/timeline/ as XPM text, one character a pixel, built into the
+// program's resources.
+std::map<TimelineBitmap, QImage> LoadAll() {
+    const std::map<TimelineBitmap, const char*> files = {
+        {TimelineBitmap::FilmStrip, "200_film_strip"},
+        {TimelineBitmap::Speaker, "201_speaker"},
+        {TimelineBitmap::PictureFrame, "202_picture_frame"},
+        {TimelineBitmap::TwoFrames, "204_two_frames"},
+        {TimelineBitmap::Page, "205_page"},
+        {TimelineBitmap::FilmCamera, "206_film_camera"},
+        {TimelineBitmap::LoopStart, "207_loop_start"},
+        {TimelineBitmap::LoopEnd, "208_loop_end"},
+        {TimelineBitmap::RoundDot, "209_round_dot"},
+        {TimelineBitmap::Pin, "248_pin"},
+    };
     std::map<TimelineBitmap, QImage> images;
-    images[TimelineBitmap::FilmStrip] = FromRows({
-        "########",
-        "#.#..#.#",
-        "########",
-        "#......#",
-        "########",
-        "#.#..#.#",
-        "########",
-    });
-    images[TimelineBitmap::Speaker] = FromRows({
-        "....#...",
-        "...##.#.",
-        "####..#.",
-        "####.#.#",
-        "####..#.",
-        "...##.#.",
-        "....#...",
-    });
-    images[TimelineBitmap::PictureFrame] = FromRows({
-        "#######.",
-        "#.....#.",
-        "#.#...#.",
-        "#.##..#.",
-        "#.###.#.",
-        "#.....#.",
-        "#######.",
-    });
-    images[TimelineBitmap::TwoFrames] = FromRows({
-        "#####...",
-        "#...#...",
-        "#..#####",
-        "#..#...#",
-        "####...#",
-        "...#...#",
-        "...#####",
-    });
-    images[TimelineBitmap::Page] = FromRows({
-        "#####...",
-        "#...##..",
-        "#.#..##.",
-        "#......#",
-        "#.####.#",
-        "#......#",
-        "########",
-    });
-    images[TimelineBitmap::FilmCamera] = FromRows({
-        ".##.##..",
-        "#..#..#.",
-        ".##.##..",
-        "#####.##",
-        "######.#",
-        "#####.##",
-        "#####...",
-    });
-    images[TimelineBitmap::LoopStart] = FromRows({
-        "ggggg",
-        "gg...",
-        "g....",
-    });
-    images[TimelineBitmap::LoopEnd] = FromRows({
-        "rrrrr",
-        "...rr",
-        "....r",
-    });
-    images[TimelineBitmap::RoundDot] = FromRows({
-        "...###...",
-        ".#######.",
-        "#########",
-        "#########",
-        "#########",
-        ".#######.",
-        "...###...",
-    });
-    images[TimelineBitmap::Pin] = FromRows({
-        "...#####...",
-        "..#######..",
-        ".####.####.",
-        ".###...###.",
-        ".####.####.",
-        "..#######..",
-        "...#####...",
-        "....###....",
-        ".....#.....",
-        ".....#.....",
-        ".....#.....",
-        ".....#.....",
-        ".....#.....",
-        ".....#.....",
-    });
+    for (const auto& [which, name] : files)
+        images[which] = QImage(QStringLiteral(":/timeline/%1.xpm").arg(name))
+                            .convertToFormat(QImage::Format_RGB32);
     return images;
 }
 
 } // namespace
 
 const QImage& TimelineBitmapImage(TimelineBitmap which) {
-    static const std::map<TimelineBitmap, QImage> images = DrawAll();
+    static const std::map<TimelineBitmap, QImage> images = LoadAll();
     return images.at(which);
 }
 

@@ -2,8 +2,9 @@
 
 #include <QImage>
 
-// The timeline's small pictures, drawn for this program as pixel art: black (or the marker's
-// colour) on white, so that ANDing one onto a bar leaves the bar's colour around it.
+// The timeline's small pictures, drawn for this program as pixel art (assets/timeline/): black
+// (or the marker's colour) on white, so that ANDing one onto a bar leaves the bar's colour
+// around it.
 enum class TimelineBitmap {
     FilmStrip = 200,    // a movie's bar
     Speaker = 201,      // a sound's bar

@@ -1,6 +1,8 @@
 // The timeline pane driven by real mouse and key events on a real document.
 #include "support/doc_fixture.h"
 #include "timeline/time_scale.h"
+#include "timeline/timeline_bitmaps.h"
+#include "timeline/timeline_cursors.h"
 #include "timeline/timeline_host.h"
 #include "timeline/timeline_view.h"
 
@@ -364,4 +366,25 @@ TEST_F(TimelineView, ControlClickKeysTheChangedElementsAtTheFrame) {
     EXPECT_EQ(a->KeyCount(), keysBefore + 1);
     EXPECT_EQ(a->Keys()[2].Frame, 80);
     EXPECT_FALSE(a->Selected()); // a click on nothing cleared the selection first
+}
+
+TEST(TimelineArtwork, BitmapsAndCursorsLoadAtTheirSizes) {
+    struct Case {
+        TimelineBitmap which;
+        QSize size;
+    };
+    for (const Case& c : std::vector<Case>{{TimelineBitmap::FilmStrip, {8, 7}},
+                                           {TimelineBitmap::Speaker, {8, 7}},
+                                           {TimelineBitmap::PictureFrame, {8, 7}},
+                                           {TimelineBitmap::TwoFrames, {8, 7}},
+                                           {TimelineBitmap::Page, {8, 7}},
+                                           {TimelineBitmap::FilmCamera, {8, 7}},
+                                           {TimelineBitmap::LoopStart, {5, 3}},
+                                           {TimelineBitmap::LoopEnd, {5, 3}},
+                                           {TimelineBitmap::RoundDot, {9, 7}},
+                                           {TimelineBitmap::Pin, {11, 14}}})
+        EXPECT_EQ(TimelineBitmapImage(c.which).size(), c.size) << static_cast<int>(c.which);
+    for (TimelineCursor which : {TimelineCursor::OpenHand, TimelineCursor::PointLeft,
+                                 TimelineCursor::PointRight, TimelineCursor::Camera})
+        EXPECT_EQ(TimelineCursorShape(which).pixmap().size(), QSize(16, 16));
 }
