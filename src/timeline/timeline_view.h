@@ -67,6 +67,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab steps between keys here, not between widgets.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     enum DragMode { StartEdge = 1, EndEdge = 2, WholeBar = 3, KeyDrag = 4 };

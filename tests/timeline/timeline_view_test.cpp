@@ -312,6 +312,16 @@ TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
         QTest::keyClick(view.get(), static_cast<Qt::Key>(c.key), c.modifiers);
         EXPECT_EQ(doc.CurrentFrame, c.to) << "key " << c.key << " from " << c.from;
     }
+    // Tab steps to the selected element's next key, Shift+Tab to the one before.
+    Click({X(100), 45}); // A: keys at 20, 80 and 140
+    doc.CurrentFrame = 50;
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(doc.CurrentFrame, 80);
+    QTest::keyPress(view.get(), Qt::Key_Shift);
+    QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyRelease(view.get(), Qt::Key_Shift);
+    EXPECT_EQ(doc.CurrentFrame, 20);
+
     QTest::keyClick(view.get(), Qt::Key_P);
     QTest::keyClick(view.get(), Qt::Key_R);
     doc.CurrentFrame = 50;
