@@ -328,6 +328,12 @@ TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
     QTest::keyClick(view.get(), Qt::Key_0);
     EXPECT_EQ(host.plays, (std::vector<int>{1, -1, 1}));
     EXPECT_EQ(doc.CurrentFrame, 0);
+
+    // Delete removes the selected elements of the scene at the current frame.
+    Click({X(100), 57}); // B
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(scene->IndexOf(b), -1);
+    EXPECT_EQ(scene->ChildCount(), 5);
 }
 
 TEST_F(TimelineView, ScaleButtonsWriteTheSettingAndStayInRange) {
