@@ -20,6 +20,7 @@ Verbs:
   render     the monitor's picture of a frame, as PNG
   plan       the stage plan of a frame, as PNG
   movie      a range of the show as an AVI movie or Targa sequence, or the show as a VRML world
+  timeline   the timeline of a show at a frame, as PNG
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
         {"timecode", RunTimecode}, {"dump", RunDump},       {"convert", RunConvert},
         {"eval", RunEval},         {"texture", RunTexture}, {"render", RunRender},
-        {"plan", RunPlan},         {"movie", RunMovie}};
+        {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

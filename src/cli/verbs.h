@@ -12,6 +12,7 @@ int RunEval(const std::vector<std::string>& args);
 int RunTexture(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
 int RunPlan(const std::vector<std::string>& args);
+int RunTimeline(const std::vector<std::string>& args);
 int RunMovie(const std::vector<std::string>& args);
 
 // "kestrel-cli: " + message on stderr; returns the failure exit code.

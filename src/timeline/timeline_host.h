@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/info_dialogs.h"
+#include "model/keyframe.h"
+
+#include <cstdint>
+#include <string>
+
+class Element;
+
+// What the timeline asks of the parts of the program above it: the player's time box, loop
+// marks, jog and transport; the stage and its info column. The application implements it; until
+// then (and in tests) the defaults do nothing.
+class TimelineHost {
+public:
+    virtual ~TimelineHost() = default;
+    // The player's time box shows a frame.
+    virtual void ShowTime(int32_t /*frame*/) {}
+    // The player's loop range, when it is on.
+    virtual bool LoopRange(int32_t& /*start*/, int32_t& /*end*/) const { return false; }
+    virtual int32_t JogAmount() const { return 1; }
+    // Player SetMode: 1 play, -1 reverse.
+    virtual void Play(int /*mode*/) {}
+    // The stage repaints (and the monitor renders).
+    virtual void RefreshStage() {}
+    // The info column shows a key.
+    virtual void ShowKeyInfo(const KeyFrame& /*key*/) {}
+};
+
+// The information dialogs the timeline opens on a right press. The application shows them as
+// windows; tests answer them in code.
+class InfoDialogs {
+public:
+    virtual ~InfoDialogs() = default;
+    // The KeyFrame Information dialog on a key, edited in place whatever the button;
+    // `clipboard` is its copy-and-paste store.
+    virtual void EditKeyFrame(KeyFrame& key, KeyFrame& clipboard, bool sceneCamera,
+                              const std::string& filePath) = 0;
+    // The "Actor / Scene Information" dialog on the fields of an element; true on OK with the
+    // fields as edited.
+    virtual bool EditElement(ElementInfoFields& fields) = 0;
+    // A read-only window showing a text (the listing of a key).
+    virtual void ShowText(const std::string& text) = 0;
+};

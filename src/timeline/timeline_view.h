@@ -1,0 +1,119 @@
+#pragma once
+
+#include "model/doc_observer.h"
+#include "model/keyframe.h"
+#include "timeline/timeline_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+
+class CDoc;
+class Element;
+class InfoDialogs;
+class TimelineHost;
+
+// The timeline pane: the whole show against time, scrolled sideways and down. It keeps the
+// picture of what is visible and paints it again only when the show, the scroll or the size
+// changes; the cut line and the rubber band go over a copy of it in the back buffer, so that
+// following the current frame during play costs a copy, not a repaint.
+//
+// A press on a bar starts a 500 ms hold; a press held that long arms a drag (a beep and the
+// rubber band), so a quick click always selects and moves the current frame. Dragged edges
+// retime, a dragged whole bar moves, a bar dropped on another row reorders, and a dragged key
+// moves or, dropped outside its element, is deleted.
+class CTimeline : public QAbstractScrollArea, public DocObserver {
+    Q_OBJECT
+public:
+    static constexpr int kHoldMilliseconds = 500;
+
+    CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent = nullptr);
+    ~CTimeline() override;
+
+    int32_t Scale() const { return scale_; }
+    // The status bar's scale buttons: each writes Timeline/Scale and redraws.
+    void HalveScale();
+    void DoubleScale();
+    bool MovePlay() const { return movePlay_; }
+    // "Moving Timeline": flips the flag and writes Timeline/MovePlay.
+    void FlipMovePlay();
+    int32_t ShowLength() const { return layout_.ShowLength; }
+
+    // Lays out again and repaints.
+    void Redraw();
+    // Scrolls so that the frame is visible, makes it current and shows it everywhere.
+    void ScrollToFrame(int32_t frame, bool refreshStage);
+
+    const QImage& BackBuffer() const { return buffer_; }
+    const QRect& SelRect() const { return selRect_; }
+    bool Armed() const { return armed_; }
+    const KeyFrame& KeyClipboard() const { return keyClipboard_; }
+
+    // DocObserver
+    void FrameChanged(int32_t frame) override;
+    void RedrawViews() override;
+
+signals:
+    // The scale changed: the status bar's scale text follows.
+    void ScaleChanged(int32_t scale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab steps between keys here, not between widgets.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    enum DragMode { StartEdge = 1, EndEdge = 2, WholeBar = 3, KeyDrag = 4 };
+
+    void SetScale(int32_t scale);
+    void Layout();
+    void PaintContent();
+    void SetScrollSizes();
+    int KeyUnder(Element* element, QPoint point, bool loose);
+    void Arm();
+    void PressLeft(QPoint point);
+    void DragStep(QPoint client);
+    void ReleaseLeft(QPoint point, Qt::KeyboardModifiers modifiers);
+    void ReleaseArmed(QPoint point);
+    void Click(QPoint point, Qt::KeyboardModifiers modifiers);
+    void RetimeSelected(int32_t start, int32_t end, bool absolute);
+    void DropKey();
+    void PressRight(QPoint point, bool shift);
+    void EditKey(Element& element, int keyIndex, int x, bool shift);
+    void EditElement(Element& element);
+    void ReloadFile(Element& element);
+    void ChooseCursor(QPoint point);
+    void AutoScroll(QPoint client);
+    void MoveToFrame(int32_t frame);
+
+    QPoint ScrollPosition() const;
+    QPoint Logical(QPoint client) const { return client + ScrollPosition(); }
+    QRect Band() const;
+
+    CDoc& doc_;
+    TimelineHost& host_;
+    InfoDialogs& dialogs_;
+    int32_t scale_ = 30;
+    bool movePlay_ = true;
+    TimelineLayout layout_;
+    QImage content_; // the visible part of the show, without the cut line and band
+    bool contentStale_ = true;
+    QImage buffer_;
+    QTimer holdTimer_;
+    QRect selRect_ = EdgeBox(0, 0, 0, 0);
+    bool armed_ = false;
+    bool shiftDown_ = false;
+    bool scrolling_ = false; // the view scrolls itself: the current frame stays
+    int dragMode_ = WholeBar;
+    QPoint pressPoint_;
+    QPoint grabOffset_;
+    KeyFrame keyClipboard_;
+};
