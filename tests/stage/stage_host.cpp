@@ -1,7 +1,9 @@
 // A small window that holds the stage alone, for tests on an X screen: it opens a show, and its
-// toolbar offers the stage's commands ("Add or Reset KeyFrame" Ctrl+K, "Snap to Grid" Ctrl+G)
-// and saving the show (Ctrl+S).
+// toolbar offers the stage's commands ("Add or Reset KeyFrame" Ctrl+K, "Snap to Grid" Ctrl+G),
+// the KeyFrame Information dialog on the current camera's first key (Ctrl+I) and saving the
+// show (Ctrl+S). Right clicks open the information dialogs.
 //   stage_host PROFILE SHOW
+#include "app/dialogs/qt_info_dialogs.h"
 #include "model/doc.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
@@ -30,10 +32,20 @@ int main(int argc, char** argv) {
     QMainWindow window;
     auto* stage = new CStage(doc, &window);
     window.setCentralWidget(stage);
+    // Nobody types an action frame here.
+    QtInfoDialogs dialogs(doc, &window, [](const std::string&, const std::string&) {
+        return std::optional<std::string>();
+    });
+    stage->SetInfoDialogs(&dialogs);
+    KeyFrame clipboard;
     QToolBar* tools = window.addToolBar("Stage");
     tools->addAction("Add or Reset KeyFrame", QKeySequence("Ctrl+K"), stage,
                      &CStage::AddOrResetKeyFrame);
     tools->addAction("Snap to Grid", QKeySequence("Ctrl+G"), stage, &CStage::ToggleGridSnap);
+    tools->addAction("KeyFrame Information", QKeySequence("Ctrl+I"), [&] {
+        if (Element* camera = doc.CameraOf(doc.FindSceneAt(doc.CurrentFrame)))
+            dialogs.KeyFrameInfo(*camera, 0, clipboard, true, camera->FilePath());
+    });
     tools->addAction("Save", QKeySequence::Save, [&doc] { doc.SaveShow(); });
     window.resize(1000, 800);
     window.show();
