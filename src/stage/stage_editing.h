@@ -37,8 +37,6 @@ public:
         bool refresh = false;         // a drag ended: the stage repaints in full
     };
     Release ButtonUp(QPoint client, QPoint scroll, float scale, float cameraScale, bool shift);
-    // The drag stops without a repaint.
-    void Cancel() { DragMode = 0; }
 
 private:
     int CameraDown(int code, QPoint client, float scale, Press keys);
