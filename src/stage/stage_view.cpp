@@ -191,7 +191,8 @@ void CStage::mouseMoveEvent(QMouseEvent* event) {
     XorDragged(mode);
     const std::optional<KeyFrame> pose = editor_.DragStep(client, ScrollPosition(), plan_.Scale);
     XorDragged(mode);
-    if (mode < HitCode::WallMove)
+    // A drag with nothing to move leaves the column as it is.
+    if (pose)
         ShowInfo(pose);
     if (showOnDrag_)
         emit MonitorRenderRequested();

@@ -652,3 +652,31 @@ TEST_F(StageEditingTest, CenterCameraPutsTheCameraInTheMiddleInItsStartingPose) 
     EXPECT_FLOAT_EQ(c[UpDown], 200);
     EXPECT_FLOAT_EQ(c[Tilt], -90);
 }
+
+TEST_F(StageEditingTest, HoverShowsTheCursorOfWhatAPressWouldMove) {
+    const StageCursors cursors;
+    auto shown = [&] { return stage->viewport()->cursor().pixmap().toImage(); };
+    auto picture = [&](int code, bool shift) {
+        return cursors.For(code, shift).pixmap().toImage();
+    };
+    QTest::mouseMove(stage->viewport(), {310, 210});
+    EXPECT_EQ(shown(), picture(HitCode::CameraBody, false)) << "the open hand over the body";
+    QTest::mouseMove(stage->viewport(), {300, 134});
+    EXPECT_EQ(shown(), picture(HitCode::CameraPan, false)) << "the turning arrow on the knob";
+    QTest::mouseMove(stage->viewport(), {600, 450});
+    EXPECT_EQ(shown(), picture(HitCode::CameraPan, false)) << "over nothing it stays";
+
+    // Eight different pictures for the stage, each with its hot spot from its file.
+    const int codes[] = {1, 22, 23, 2, 3, 4, 5, 14};
+    for (int a : codes)
+        for (int b : codes) {
+            if (a != b) {
+                EXPECT_NE(picture(a, false), picture(b, false)) << a << " and " << b;
+            }
+        }
+    EXPECT_EQ(picture(HitCode::ActorMove, true), picture(HitCode::CameraHeight, false));
+    EXPECT_EQ(cursors.For(HitCode::WallStart, false).hotSpot(), QPoint(2, 14));
+    EXPECT_EQ(cursors.For(HitCode::CameraBody, false).hotSpot(), QPoint(16, 16));
+    EXPECT_EQ(XpmHotSpot("\"32 32 3 1 7 9\","), QPoint(7, 9));
+    EXPECT_EQ(XpmHotSpot("\"32 32 3 1\","), QPoint(0, 0));
+}
