@@ -5,6 +5,7 @@
 #include "monitor/renderer.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
+#include "stage/stage_editing.h"
 #include "stage/stage_painter.h"
 
 #include <benchmark/benchmark.h>
@@ -65,6 +66,56 @@ void BM_StageRepaint1200x800(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StageRepaint1200x800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of dragging the scene's 20 actors, all selected, with Show Monitor on Drag: the
+// rubber bands erased and drawn again on the stage's buffer, the actors moved, and the monitor's
+// picture of the scene rendered (and read back, so the figure holds the whole render).
+void BM_ActorDragStepWithMonitor(benchmark::State& state) {
+    OffscreenContext context;
+    std::string error;
+    if (!context.Create(720, 484, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    MonitorRenderer renderer;
+    renderer.Initialize();
+    ProfileStore profile{"/nonexistent/kestrel-bench.ini"};
+    NonInteractivePrompter prompter{[](const std::string&) {}};
+    CDoc textureDoc{profile, prompter};
+    Textures textures(textureDoc, renderer);
+    BusyScene busy(&textures);
+    Element& scene = *busy.doc.Scene(0);
+    for (int i = 0; i < scene.ChildCount(); ++i)
+        scene.GetChild(i)->SetSelected(scene.GetChild(i)->Kind() == ElementKind::Actor);
+    QImage buffer(1200, 800, QImage::Format_RGB32);
+    const StagePlan plan{1.0f, 0x0000FF};
+    const QPoint scroll(1400, 1300);
+    {
+        QPainter painter(&buffer);
+        painter.translate(-scroll);
+        StagePainter(busy.doc, plan)
+            .Paint(Surface(painter), QRect(scroll, buffer.size()), {4000, 4000});
+    }
+    StageEditor editor(busy.doc);
+    // The first actor's centre, (1700, 1400) on the stage.
+    editor.ButtonDown({300, 100}, scroll, 1.0f, 1.0f, {});
+    int step = 0;
+    for (auto _ : state) {
+        QPainter painter(&buffer);
+        painter.translate(-scroll);
+        const StagePainter stage(busy.doc, plan);
+        stage.XorActors(Surface(painter));
+        editor.DragStep({300 + step % 40, 100 + step % 30}, scroll, 1.0f);
+        stage.XorActors(Surface(painter));
+        renderer.RenderScene(busy.doc, nullptr, 720, 484, {true, true});
+        benchmark::DoNotOptimize(context.ReadPixels().data());
+        ++step;
+    }
+    state.counters["ratio_to_30fps_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ActorDragStepWithMonitor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/file_filter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -46,6 +47,15 @@ std::optional<std::string> QtPrompter::AskOpenFile(const FileDialogOptions& opti
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
+}
+
+std::optional<int32_t> QtPrompter::AskColor(int32_t initial) {
+    // COLORREF keeps red in the low byte.
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, parent_);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
 std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogOptions& options) {

@@ -40,7 +40,7 @@ public:
     void AttachMovies(MovieHooks* hooks) { movies_.Attach(hooks); }
     void AttachSounds(SoundHooks* hooks) { sounds_.Attach(hooks); }
     void AttachScripts(ScriptHooks* hooks) { scripts_.Attach(hooks); }
-    // The attached picture part, or one that loads nothing.
+    // Pictures are loaded again after a dialog changed an actor's or a panel's file.
     PictureHooks& Pictures() const { return *pictures_.operator->(); }
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
@@ -76,7 +76,8 @@ public:
     StageCamera Camera;
     int32_t TimelineScale = 30; // frames per 60 timeline pixels
     StageViewGeometry StageView;
-    bool LockSet = false; // the stage's Lock Set: panels stay as they are
+    bool LockSet = false;   // the stage's Lock Set: panels stay as they are
+    bool ShiftDown = false; // Shift is held over the stage or the timeline
 
     // ---- queries
     Element& GetRoot() { return root_; }

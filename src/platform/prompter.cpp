@@ -39,3 +39,8 @@ std::optional<std::string> NonInteractivePrompter::AskOpenFile(const FileDialogO
 std::optional<std::string> NonInteractivePrompter::AskSaveFile(const FileDialogOptions&) {
     return std::nullopt;
 }
+
+std::optional<int32_t> NonInteractivePrompter::AskColor(int32_t) {
+    sink_("a colour was asked for: cancelled");
+    return std::nullopt;
+}

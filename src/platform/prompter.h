@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     // File choosers; nothing when cancelled.
     virtual std::optional<std::string> AskOpenFile(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> AskSaveFile(const FileDialogOptions& options) = 0;
+    // The colour chooser, opened in full on a colour (COLORREF, 0x00BBGGRR); nothing when
+    // cancelled.
+    virtual std::optional<int32_t> AskColor(int32_t initial) = 0;
 
     virtual void Beep(BeepKind kind) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
@@ -51,6 +55,7 @@ public:
     bool AskFindMissingFile(const std::string& path) override;
     std::optional<std::string> AskOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> AskSaveFile(const FileDialogOptions& options) override;
+    std::optional<int32_t> AskColor(int32_t initial) override;
     void Beep(BeepKind) override {}
     void SetStatusText(const std::string&) override {}
     void SetWaitCursor(bool) override {}

@@ -48,6 +48,19 @@ int SetToLogical(double setValue, float scale) {
     return TruncTo<int>(TruncTo<int>(200 * setValue + 2000) * double{scale});
 }
 
+int ActorHalfSize(double width, float scale) {
+    const int h = TruncTo<int>(width / 2.0 * scale);
+    return h < 17 ? 16 : h;
+}
+
+RostrumFrame RostrumFrameOf(const KeyFrame& pose, double scale, float aspectRatio) {
+    // Both halves are kept as 16-bit values.
+    const auto f = static_cast<int16_t>(
+        TruncTo<int>(std::tan(pose[Width] / 2.0 * kDegreesToRadians) * pose[UpDown] * scale));
+    const auto w = static_cast<int16_t>(TruncTo<int>(f / double{aspectRatio}));
+    return {w, TruncTo<int>(aspectRatio * static_cast<double>(w))};
+}
+
 void StagePainter::Paint(Surface surface, const QRect& visible, const QSize& totalSize) const {
     surface.Painter().setRenderHint(QPainter::Antialiasing, false);
     DrawFloor(surface, visible, totalSize);
@@ -103,9 +116,7 @@ void StagePainter::DrawActor(Surface surface, const Element& actor) const {
         return;
     const float scale = plan_.Scale;
     const QPoint c(StageToLogical(s[EastWest], scale), StageToLogical(s[NorthSouth], scale));
-    int h = TruncTo<int>(s[Width] / 2.0 * scale);
-    if (h < 17)
-        h = 16;
+    const int h = ActorHalfSize(s[Width], scale);
     const int32_t colour = actor.Selected() ? kBlue : kCyan;
     if (doc_.RostrumMode) {
         const int hh = TruncTo<int>(actor.Aspect * double{static_cast<float>(h)});
@@ -203,11 +214,7 @@ void StagePainter::DrawCamera(Surface surface, const KeyFrame& pose) const {
 }
 
 void StagePainter::DrawRostrumCamera(Surface surface, QPoint c, const KeyFrame& pose) const {
-    const double scale = plan_.Scale;
-    const auto f = static_cast<int16_t>(
-        TruncTo<int>(std::tan(pose[Width] / 2.0 * kDegreesToRadians) * pose[UpDown] * scale));
-    const auto w = static_cast<int16_t>(TruncTo<int>(f / double{doc_.AspectRatio}));
-    const int g = TruncTo<int>(doc_.AspectRatio * static_cast<double>(w));
+    const auto [w, g] = RostrumFrameOf(pose, plan_.Scale, doc_.AspectRatio);
     const std::vector<QPoint> frame = Rotated({{c.x() - w, c.y() - g},
                                                {c.x() + w, c.y() - g},
                                                {c.x() + w, c.y() + g},
@@ -223,4 +230,108 @@ void StagePainter::DrawRostrumCamera(Surface surface, QPoint c, const KeyFrame& 
                                    std::pair{QPoint(c.x() - k, c.y()), QPoint(c.x() + k, c.y())}})
         for (const auto& [colour, width] : kBanded)
             DrawLine(surface, colour, from, to, width);
+}
+
+Element* StagePainter::Scene() const {
+    return doc_.SceneAt(doc_.CurrentFrame);
+}
+
+void StagePainter::XorPanels(Surface surface) const {
+    if (const Element* scene = Scene())
+        if (const Set* set = scene->GetSet())
+            for (const Panel& panel : set->Panels)
+                XorPanel(surface, panel);
+}
+
+void StagePainter::XorPanel(Surface surface, const Panel& panel) const {
+    const float s = plan_.Scale;
+    auto corner = [&](int i) {
+        return QPoint(SetToLogical(panel.X[i], s), SetToLogical(panel.Z[i], s));
+    };
+    const int edges = panel.Y[0] == panel.Y[3] ? 4 : 1;
+    for (int i = 0; i < edges; ++i)
+        XorLine(surface, corner(i), corner((i + 1) % 4), 1);
+}
+
+void StagePainter::XorActors(Surface surface) const {
+    if (const Element* scene = Scene())
+        for (int i = 0; i < scene->ChildCount(); ++i)
+            if (const Element& child = *scene->GetChild(i); child.Kind() == ElementKind::Actor)
+                XorActor(surface, child);
+}
+
+void StagePainter::XorActor(Surface surface, const Element& actor) const {
+    const KeyFrame& s = actor.State;
+    if (s.Hidden == -1)
+        return;
+    const float scale = plan_.Scale;
+    const QPoint c(StageToLogical(s[EastWest], scale), StageToLogical(s[NorthSouth], scale));
+    const int h = ActorHalfSize(s[Width], scale);
+    if (doc_.RostrumMode) {
+        const int hh = TruncTo<int>(actor.Aspect * double{static_cast<float>(h)});
+        XorRect(surface, QRect(QPoint(c.x() - h, c.y() - hh), QPoint(c.x() + h, c.y() + hh)), 1);
+        return;
+    }
+    const double pan = s[Pan];
+    XorPolyline(
+        surface,
+        Rotated(
+            {{c.x() - h, c.y()}, {c.x(), c.y() - h / 3}, {c.x() + h, c.y()}, {c.x() - h, c.y()}},
+            pan, c),
+        1);
+    XorLine(surface, c, Rotated({c.x(), c.y() + h}, pan, c), 1);
+}
+
+void StagePainter::XorCamera(Surface surface) const {
+    const KeyFrame& pose = doc_.Camera.Key;
+    const float scale = plan_.Scale;
+    const QPoint c(StageToLogical(pose[EastWest], scale), StageToLogical(pose[NorthSouth], scale));
+    if (doc_.RostrumMode) {
+        XorRostrumCamera(surface, c, pose);
+        return;
+    }
+    const int n = kIconSize, s = n / 6, t = 2 * s;
+    const double pan = pose[Pan];
+    const double halfZoom = pose[Width] / 2.0;
+    const QPoint sightFrom(c.x(), c.y() - t + 3), sightTo(c.x(), -2000);
+    for (const double angle : {pan, pan - halfZoom, pan + halfZoom})
+        XorLine(surface, Rotated(sightFrom, angle, c), Rotated(sightTo, angle, c), 1);
+    const double lever = pan + pose[Tilt];
+    XorLine(surface, c, Rotated({c.x(), c.y() + 3 * n / 4}, lever, c), 1);
+    const QPoint knob = Rotated({c.x(), c.y() + 3 * n / 4 + 3}, lever, c);
+    XorEllipse(surface, QRect(knob - QPoint(3, 3), knob + QPoint(4, 4)), 1);
+    const int u =
+        doc_.StageUnits == 1 ? TruncTo<int>(pose[UpDown] / 2.0) : TruncTo<int>(pose[UpDown]);
+    XorLine(surface, c, {c.x(), c.y() + u}, 1);
+    XorRect(surface, QRect(QPoint(c.x() - 5, c.y() + u), QPoint(c.x() + 6, c.y() + u + 12)), 1);
+    XorPolyline(surface,
+                Rotated({{c.x(), c.y() + 3},
+                         {c.x() - s, c.y() - t + 3},
+                         {c.x() + s, c.y() - t + 3},
+                         {c.x(), c.y() + 3}},
+                        pan, c),
+                1);
+    XorPolyline(surface,
+                Rotated({{c.x() - s, c.y()},
+                         {c.x() + s, c.y()},
+                         {c.x() + s, c.y() + t},
+                         {c.x() - s, c.y() + t},
+                         {c.x() - s, c.y()}},
+                        pan, c),
+                1);
+}
+
+void StagePainter::XorRostrumCamera(Surface surface, QPoint c, const KeyFrame& pose) const {
+    const auto [w, g] = RostrumFrameOf(pose, plan_.Scale, doc_.AspectRatio);
+    XorPolyline(surface,
+                Rotated({{c.x() - w, c.y() - g},
+                         {c.x() + w, c.y() - g},
+                         {c.x() + w, c.y() + g},
+                         {c.x() - w, c.y() + g},
+                         {c.x() - w, c.y() - g}},
+                        pose[Pan], c),
+                2);
+    const int k = w / 8 >= 5 ? w / 8 : 4;
+    XorLine(surface, {c.x(), c.y() - k}, {c.x(), c.y() + k}, 2);
+    XorLine(surface, {c.x() - k, c.y()}, {c.x() + k, c.y()}, 2);
 }

@@ -1,12 +1,15 @@
 #include "stage/stage_view.h"
 
 #include "model/doc.h"
+#include "model/info_dialog_calls.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "stage/drawing.h"
 #include "stage/info_column.h"
+#include "stage/stage_hits.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -56,11 +59,15 @@ bool NudgeCamera(KeyFrame& pose, int key, bool keypad) {
     }
 }
 
-CStage::CStage(CDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
+CStage::CStage(CDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc), editor_(doc) {
     ProfileStore& profile = doc_.Profile();
     plan_.Scale =
         std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);
     plan_.CameraPathColor = profile.Get(Settings::ShowCameraPath);
+    showOnDrag_ = profile.Get(Settings::ShowOnDrag) != 0;
+    // Snap to Grid starts as it was left.
+    editor_.GridSnap = profile.Get(Settings::GridSnap) != 0;
+    viewport()->setMouseTracking(true);
     // The scroll area starts at 4000 square whatever the saved scale; zooming sets it anew.
     SetScrollSize(kStageSize);
     setFocusPolicy(Qt::StrongFocus);
@@ -121,6 +128,8 @@ void CStage::EndStartup() {
     if (!showingStartup_)
         return;
     showingStartup_ = false;
+    // The view first comes to the show's camera, then the camera is set up in its middle.
+    ScrollToCamera();
     CenterCamera(false);
     ShowCameraInfo();
     viewport()->update();
@@ -132,14 +141,25 @@ void CStage::keyPressEvent(QKeyEvent* event) {
         EndStartup();
         return;
     }
+    const int key = event->key();
+    if (key == Qt::Key_Shift)
+        doc_.ShiftDown = true;
     // The arrows move the camera here; they do not scroll the view.
-    const bool nudged =
-        NudgeCamera(doc_.Camera.Key, event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
-    if (nudged)
+    if (NudgeCamera(doc_.Camera.Key, key, event->modifiers().testFlag(Qt::KeypadModifier))) {
         Refresh();
-    else
+    } else if (key == Qt::Key_0 || key == Qt::Key_O || key == Qt::Key_P) {
+        if (key != Qt::Key_P)
+            doc_.CurrentFrame = 0;
+        emit PlayRequested();
+    } else if (key != Qt::Key_Shift) {
         QAbstractScrollArea::keyPressEvent(event);
+    }
     ShowCameraInfo();
+}
+
+void CStage::keyReleaseEvent(QKeyEvent* event) {
+    doc_.ShiftDown = false;
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void CStage::mousePressEvent(QMouseEvent* event) {
@@ -147,17 +167,208 @@ void CStage::mousePressEvent(QMouseEvent* event) {
         EndStartup();
         return;
     }
-    QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    const int code =
+        editor_.ButtonDown(event->position().toPoint(), ScrollPosition(), plan_.Scale, cameraScale_,
+                           {keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::ControlModifier)});
+    // The camera's glyph turns into its rubber band at once.
+    if (code != HitCode::None && code < HitCode::ActorMove)
+        XorDragged(code);
+}
+
+void CStage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint client = event->position().toPoint();
+    // Moves outside the view are not the view's: a drag goes on when the pointer comes back.
+    if (!viewport()->rect().contains(client))
+        return;
+    const int mode = editor_.DragMode;
+    if (mode == HitCode::None) {
+        HoverCursor(client);
+        return;
+    }
+    XorDragged(mode);
+    const std::optional<KeyFrame> pose = editor_.DragStep(client, ScrollPosition(), plan_.Scale);
+    XorDragged(mode);
+    // A drag with nothing to move leaves the column as it is.
+    if (pose)
+        ShowInfo(pose);
+    if (showOnDrag_)
+        emit MonitorRenderRequested();
+    if (mode < HitCode::WallMove)
+        viewport()->setCursor(cursors_.For(mode, doc_.ShiftDown));
+}
+
+void CStage::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint client = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        OpenInfoDialog(client);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    const StageEditor::Release release =
+        editor_.ButtonUp(client, ScrollPosition(), plan_.Scale, cameraScale_,
+                         event->modifiers().testFlag(Qt::ShiftModifier));
+    ShowInfo(release.pose);
+    if (release.actorsChanged)
+        doc_.RedrawViews(); // the timeline shows the selection too
+    if (release.actorsChanged || release.panelsChanged) {
+        stale_ = true;
+        viewport()->update();
+    }
+    if (release.refresh)
+        Refresh();
+}
+
+void CStage::OpenInfoDialog(QPoint client) {
+    if (!dialogs_)
+        return;
+    const StageHitTester hits{doc_, plan_.Scale, cameraScale_};
+    const QPoint p = client + ScrollPosition();
+    int index = -1;
+    if (hits.HitActor(p, false) != HitCode::None) {
+        Element* actor = hits.ActorUnder(p);
+        if (!actor)
+            return;
+        doc_.SaveUndo(actor);
+        const std::optional<InfoChanges> changes = dialogs_->ActorInfo(*actor);
+        if (changes && (changes->picture || changes->keyColor))
+            doc_.Pictures().LoadActorPicture(*actor, false);
+        Refresh();
+    } else if (hits.HitPanel(p, false, &index) != HitCode::None) {
+        Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+        // An undo copy of the scene holds its set: Undo puts the panel back.
+        doc_.SaveUndo(scene);
+        ::Panel& panel = scene->GetSet()->Panels[static_cast<size_t>(index)];
+        const std::optional<InfoChanges> changes = dialogs_->PanelInfo(panel);
+        if (changes) {
+            scene->GetSet()->Modified = true;
+            if (changes->picture || changes->keyColor)
+                doc_.Pictures().LoadPanelPicture(panel);
+        }
+        Refresh();
+    }
+}
+
+void CStage::HoverCursor(QPoint client) {
+    const StageHitTester hits{doc_, plan_.Scale, cameraScale_};
+    const QPoint p = client + ScrollPosition();
+    int code = hits.HitCamera(p);
+    if (code == HitCode::None)
+        code = hits.HitActor(p, true);
+    if (code == HitCode::None)
+        code = hits.HitPanel(p, true);
+    // Over nothing the cursor stays as it was.
+    if (code != HitCode::None)
+        viewport()->setCursor(cursors_.For(code, doc_.ShiftDown));
+}
+
+void CStage::XorDragged(int mode) {
+    // Nothing is on the screen yet to band over.
+    if (buffer_.isNull())
+        return;
+    {
+        QPainter painter(&buffer_);
+        painter.translate(-ScrollPosition());
+        const Surface surface(painter);
+        const StagePainter stage(doc_, plan_);
+        if (mode >= HitCode::WallMove)
+            stage.XorPanels(surface);
+        else if (mode >= HitCode::ActorMove)
+            stage.XorActors(surface);
+        else
+            stage.XorCamera(surface);
+    }
+    viewport()->update();
+}
+
+void CStage::ShowInfo(const std::optional<KeyFrame>& pose) {
+    if (info_)
+        info_->Show(pose, plan_.Scale);
+}
+
+bool CStage::LockSet() const {
+    return doc_.LockSet;
+}
+
+void CStage::ToggleShowOnDrag() {
+    showOnDrag_ = !showOnDrag_;
+    doc_.Profile().Write(Settings::ShowOnDrag, showOnDrag_ ? 1 : 0);
+}
+
+void CStage::ToggleCameraPath() {
+    if (plan_.CameraPathColor == -1)
+        plan_.CameraPathColor = doc_.Prompts().AskColor(0).value_or(0);
+    else
+        plan_.CameraPathColor = -1;
+    doc_.Profile().Write(Settings::ShowCameraPath, plan_.CameraPathColor);
+    stale_ = true;
+    viewport()->update();
+}
+
+void CStage::ToggleGridSnap() {
+    editor_.GridSnap = !editor_.GridSnap;
+    doc_.Profile().Write(Settings::GridSnap, editor_.GridSnap ? 1 : 0);
+}
+
+void CStage::ToggleLockSet() {
+    doc_.LockSet = !doc_.LockSet;
+    if (doc_.LockSet)
+        if (Element* scene = doc_.SceneAt(doc_.CurrentFrame); scene && scene->GetSet())
+            scene->GetSet()->SelectAllPanels(false);
+    Refresh();
+}
+
+void CStage::AddOrResetKeyFrame() {
+    doc_.SetKeyFrame(doc_.CurrentFrame, doc_.ShiftDown);
+}
+
+void CStage::AddKeyFrameAndAdvance() {
+    AddOrResetKeyFrame();
+    doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
 }
 
 void CStage::CenterCamera(bool refresh) {
+    KeyFrame& camera = doc_.Camera.Key;
+    const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);
+    if (middle.x() >= 100) {
+        const QPoint logical = middle + ScrollPosition();
+        camera[EastWest] = static_cast<float>(logical.x() / double{plan_.Scale});
+        camera[NorthSouth] = static_cast<float>(logical.y() / double{plan_.Scale});
+    } else {
+        // Too narrow to tell: where the pane's saved size puts it.
+        ProfileStore& profile = doc_.Profile();
+        camera[EastWest] = static_cast<float>(
+            profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, 600));
+        camera[NorthSouth] = static_cast<float>(
+            profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, 400));
+    }
+    camera[UpDown] = doc_.StageUnits == 1 ? 150.0f : 60.0f;
+    camera[Pan] = 0;
+    camera[Tilt] = 0;
+    camera[Width] = 25;
+    if (doc_.RostrumMode) {
+        camera[UpDown] = 200;
+        camera[Tilt] = -90;
+        Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+        const Element* current = scene ? doc_.CameraOf(scene) : nullptr;
+        if (current && current->ChildCount() > 0) {
+            camera[EastWest] = current->GetChild(0)->State[EastWest];
+            camera[NorthSouth] = current->GetChild(0)->State[NorthSouth];
+        }
+    }
+    if (refresh)
+        Refresh();
+}
+
+void CStage::ScrollToCamera() {
     const KeyFrame& camera = doc_.Camera.Key;
     const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);
     // The scroll bars keep the view inside the stage.
     horizontalScrollBar()->setValue(StageToLogical(camera[EastWest], plan_.Scale) - middle.x());
     verticalScrollBar()->setValue(StageToLogical(camera[NorthSouth], plan_.Scale) - middle.y());
-    if (refresh)
-        Refresh();
 }
 
 void CStage::Refresh() {
@@ -165,6 +376,7 @@ void CStage::Refresh() {
 }
 
 void CStage::FrameChanged(int32_t) {
+    stale_ = true;
     // A new frame brings the camera's pose at that frame; the column waits for the start-up
     // picture to go.
     if (!firstPaint_ && !showingStartup_)
@@ -173,6 +385,7 @@ void CStage::FrameChanged(int32_t) {
 }
 
 void CStage::RedrawViews() {
+    stale_ = true;
     viewport()->update();
 }
 
@@ -195,6 +408,7 @@ void CStage::resizeEvent(QResizeEvent* event) {
 
 void CStage::scrollContentsBy(int, int) {
     TellDocumentWhereTheViewIs();
+    stale_ = true;
     viewport()->update();
 }
 
@@ -204,9 +418,14 @@ void CStage::paintEvent(QPaintEvent*) {
         BeginStartup();
     }
     const QSize size = viewport()->size();
-    if (buffer_.size() != size)
+    if (buffer_.size() != size) {
         buffer_ = QImage(size, QImage::Format_RGB32);
-    {
+        stale_ = true;
+    }
+    // During a drag the buffer holds the rubber bands: it is shown as it is.
+    if (stale_) {
+        stale_ = false;
+        cameraScale_ = plan_.Scale;
         QPainter painter(&buffer_);
         const QPoint scroll = ScrollPosition();
         painter.translate(-scroll);

@@ -29,9 +29,9 @@ public:
 
 // The information dialogs the timeline opens on a right press. The application shows them as
 // windows; tests answer them in code.
-class InfoDialogs {
+class TimelineDialogs {
 public:
-    virtual ~InfoDialogs() = default;
+    virtual ~TimelineDialogs() = default;
     // The KeyFrame Information dialog on a key, edited in place whatever the button;
     // `clipboard` is its copy-and-paste store.
     virtual void EditKeyFrame(KeyFrame& key, KeyFrame& clipboard, bool sceneCamera,

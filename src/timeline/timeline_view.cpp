@@ -26,7 +26,7 @@ constexpr int kAutoScrollY = 12;
 
 } // namespace
 
-CTimeline::CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent)
+CTimeline::CTimeline(CDoc& doc, TimelineHost& host, TimelineDialogs& dialogs, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), host_(host), dialogs_(dialogs) {
     ProfileStore& profile = doc_.Profile();
     scale_ = std::clamp(profile.Get(Settings::TimelineScale(doc_.FrameRate)), 15, 960);

@@ -10,7 +10,7 @@
 
 class CDoc;
 class Element;
-class InfoDialogs;
+class TimelineDialogs;
 class TimelineHost;
 
 // The timeline pane: the whole show against time, scrolled sideways and down. It keeps the
@@ -27,7 +27,7 @@ class CTimeline : public QAbstractScrollArea, public DocObserver {
 public:
     static constexpr int kHoldMilliseconds = 500;
 
-    CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent = nullptr);
+    CTimeline(CDoc& doc, TimelineHost& host, TimelineDialogs& dialogs, QWidget* parent = nullptr);
     ~CTimeline() override;
 
     int32_t Scale() const { return scale_; }
@@ -100,7 +100,7 @@ private:
 
     CDoc& doc_;
     TimelineHost& host_;
-    InfoDialogs& dialogs_;
+    TimelineDialogs& dialogs_;
     int32_t scale_ = 30;
     bool movePlay_ = true;
     TimelineLayout layout_;

@@ -210,7 +210,13 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
     WriteText(showPath, Show(camera).dump());
     ASSERT_TRUE(screen.Launch({KESTREL, "--profile", profile, showPath.string()}, "kestrel"));
 
-    // After the start-up picture the view is scrolled so that the camera is in its middle.
+    // After the start-up picture the view comes to the show's camera, and Center Camera puts
+    // the camera in the middle of it in its starting pose.
+    KeyFrame centred;
+    centred[EastWest] = 1900;
+    centred[UpDown] = 60;
+    centred[NorthSouth] = 2300;
+    centred[Width] = 25;
     QRect stage, column;
     QPoint scroll;
     QImage expected, seen;
@@ -219,11 +225,11 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
         if (stage.width() < 600 || stage.height() < 500)
             return false;
         scroll = {std::max(0, 1900 - stage.width() / 2), std::max(0, 2300 - stage.height() / 2)};
-        expected = Plan(Show(camera), stage.size(), scroll);
+        expected = Plan(Show(centred), stage.size(), scroll);
         seen = shot.copy(stage);
         column = FindInfoColumn(shot, stage.bottom() + 2);
         return DifferingPixels(seen, expected) == 0 &&
-               DifferingPixels(shot.copy(column), InfoColumnOf(camera, column.size())) == 0;
+               DifferingPixels(shot.copy(column), InfoColumnOf(centred, column.size())) == 0;
     });
     ASSERT_TRUE(startsRight) << "stage " << stage.x() << "," << stage.y() << " " << stage.width()
                              << "x" << stage.height() << ": " << DifferingPixels(seen, expected)
@@ -238,7 +244,9 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
     screen.Do({"mousemove", std::to_string(stage.left() + 30), std::to_string(stage.bottom() - 30),
                "click", "1"});
     screen.Do({"key", "--delay", "50", "Right", "Right", "Right", "Down", "Down"});
-    const KeyFrame moved = CameraAt(1903, 2302);
+    KeyFrame moved = centred;
+    moved[EastWest] += 3;
+    moved[NorthSouth] += 2;
     const QImage movedPlan = Plan(Show(moved), stage.size(), scroll);
     EXPECT_TRUE(Eventually(screen, "moved.png", [&](const QImage& shot) {
         return DifferingPixels(shot.copy(stage), movedPlan) == 0 &&
@@ -250,8 +258,92 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
     screen.Do({"mousemove", std::to_string(stage.right() + 150), std::to_string(stage.top() + 100),
                "click", "1"});
     screen.Do({"key", "o"});
+    const QImage keyed = Plan(Show(camera), stage.size(), scroll);
     EXPECT_TRUE(Eventually(screen, "frame.png", [&](const QImage& shot) {
-        return DifferingPixels(shot.copy(stage), expected) == 0 &&
+        return DifferingPixels(shot.copy(stage), keyed) == 0 &&
                DifferingPixels(shot.copy(column), InfoColumnOf(camera, column.size())) == 0;
     })) << "the stage and the info column after the frame change";
+}
+
+// The stage alone in a window on the X screen: a Control-drag of the camera's body turns it,
+// "Add or Reset KeyFrame" keys it, a selected floor panel's corner is dragged with snapping on,
+// and the saved show holds both, as kestrel-cli reads it.
+TEST_F(StageOnScreen, DragsOnTheScreenEndInTheSavedShow) {
+    ScreenSession screen(1600, 1000);
+    ASSERT_TRUE(screen.Ready()) << "no X screen could be started";
+    const auto showPath = (dir / "yard.json").string();
+    WriteText(showPath, Show(CameraAt(2000, 2150)).dump());
+    ASSERT_TRUE(screen.Launch({STAGE_HOST, profile, showPath}, "stage_host"));
+
+    // After the start-up picture the camera stands in the middle of the view.
+    QRect stage;
+    ASSERT_TRUE(Eventually(screen, "host.png", [&](const QImage& shot) {
+        stage = FindStage(shot);
+        const QPoint body = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2 + 10);
+        return stage.width() > 600 && QColor(shot.pixel(body)) == QColor(255, 255, 0);
+    })) << "the camera in the middle of the stage";
+    const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
+    const QPoint scroll(2000 - stage.width() / 2, 2150 - stage.height() / 2);
+    auto at = [](QPoint p) {
+        return std::vector<std::string>{std::to_string(p.x()), std::to_string(p.y())};
+    };
+    auto act = [&](std::vector<std::string> args) {
+        EXPECT_EQ(screen.Do(args).exitCode, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    auto moveTo = [&](QPoint p) {
+        std::vector<std::string> args{"mousemove"};
+        for (const auto& v : at(p))
+            args.push_back(v);
+        act(args);
+    };
+
+    // Control-drag of the body, 40 pixels to the right: a turn of 40 degrees.
+    moveTo(middle + QPoint(10, 10));
+    act({"keydown", "ctrl"});
+    act({"mousedown", "1"});
+    moveTo(middle + QPoint(30, 10));
+    moveTo(middle + QPoint(50, 10));
+    screen.Shot((dir / "turning.png").string());
+    act({"mouseup", "1"});
+    act({"keyup", "ctrl"});
+    act({"key", "ctrl+k"});
+
+    // The floor panel: a click on its centre handle selects it; then, snapping on, its corner 2
+    // (stage 2200, 2200) goes 17 right and 23 down.
+    const QPoint toClient = stage.topLeft() - scroll;
+    moveTo(toClient + QPoint(2000, 2000));
+    act({"click", "1"});
+    act({"key", "ctrl+g"});
+    const QPoint corner = toClient + QPoint(2200, 2200);
+    moveTo(corner);
+    act({"mousedown", "1"});
+    moveTo(corner + QPoint(9, 11));
+    moveTo(corner + QPoint(17, 23));
+    act({"mouseup", "1"});
+    act({"key", "ctrl+s"});
+
+    // Where the drag formulas put corner 2: the grab and the pointer both lose their remainder
+    // modulo 12, in client units.
+    auto snapped = [](int v) { return v - v % 12; };
+    const QPoint press = corner - stage.topLeft(), release = press + QPoint(17, 23);
+    const double x2 = ((snapped(release.x()) - snapped(press.x() - 2200)) - 2000) / 200.0;
+    const double z2 = ((snapped(release.y()) - snapped(press.y() - 2200)) - 2000) / 200.0;
+    json saved;
+    for (int i = 0; i < 40; ++i) {
+        const CommandResult dump = RunCommand(KESTREL_CLI, {"dump", showPath});
+        saved = json::parse(dump.out, nullptr, false);
+        if (!saved.is_discarded() &&
+            saved["scenes"][0]["children"][0]["keys"][0]["channels"][7] == 40.0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_FALSE(saved.is_discarded());
+    const json& key = saved["scenes"][0]["children"][0]["keys"][0];
+    EXPECT_EQ(key["channels"][7], 40.0) << "the camera key holds the turn";
+    EXPECT_EQ(key["channels"][0], 2000.0) << "and the camera where Center Camera put it";
+    const json& panel = saved["scenes"][0]["set"]["panels"][0];
+    EXPECT_NEAR(panel["x"][2].get<double>(), x2, 1e-5);
+    EXPECT_NEAR(panel["z"][2].get<double>(), z2, 1e-5);
+    EXPECT_EQ(panel["x"][1], 1.0) << "the other corners stay";
 }

@@ -132,14 +132,14 @@ TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndScrollsToTheCamera) {
     doc.Camera.Key[EastWest] = 2000;
     doc.Camera.Key[NorthSouth] = 2300;
     const KeyFrame pose = doc.Camera.Key;
-    stage.CenterCamera(false);
+    stage.ScrollToCamera();
     EXPECT_EQ(doc.StageView.CenterEastWest, 2000);
     EXPECT_EQ(doc.StageView.CenterNorthSouth, 2300);
     EXPECT_TRUE(std::equal(pose.Channels, pose.Channels + kChannelCount, doc.Camera.Key.Channels));
     // Near the stage's corner the view stops at its edge.
     doc.Camera.Key[EastWest] = 100;
     doc.Camera.Key[NorthSouth] = 50;
-    stage.CenterCamera(false);
+    stage.ScrollToCamera();
     EXPECT_EQ(doc.StageView.CenterEastWest, client.width() / 2);
     EXPECT_EQ(doc.StageView.CenterNorthSouth, client.height() / 2);
     stage.Enlarge();
@@ -192,14 +192,17 @@ TEST_F(StageTest, TheInfoColumnFollowsKeysAndFrames) {
     stage.show();
     stage.grab();
     stage.EndStartup();
+    // The view came to the keyed camera, and Center Camera set it up there in its starting pose.
     ASSERT_TRUE(column.Pose());
-    EXPECT_EQ((*column.Pose())[Pan], 20.0f);
+    EXPECT_EQ((*column.Pose())[EastWest], 1900.0f);
+    EXPECT_EQ((*column.Pose())[Pan], 0.0f);
 
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(&stage, &right);
     EXPECT_EQ((*column.Pose())[EastWest], 1901.0f) << "the column shows the nudged camera";
     doc.GoToFrame(0, false);
     EXPECT_EQ((*column.Pose())[EastWest], 1900.0f) << "a frame change brings the camera's pose";
+    EXPECT_EQ((*column.Pose())[Pan], 20.0f);
 }
 
 TEST_F(StageTest, RubberBandsInvertAndRestore) {

@@ -13,11 +13,13 @@ public:
     std::deque<bool> yesNo;
     std::deque<bool> findMissing;
     std::deque<std::optional<std::string>> files;
+    std::deque<std::optional<int32_t>> colors;
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<std::string> missing;
     std::vector<FileDialogOptions> dialogs;
+    std::vector<int32_t> colorsAsked; // the colour each colour chooser opened on
     std::vector<BeepKind> beeps;
     std::string status;
 
@@ -36,6 +38,10 @@ public:
     }
     std::optional<std::string> AskSaveFile(const FileDialogOptions& options) override {
         return AskOpenFile(options);
+    }
+    std::optional<int32_t> AskColor(int32_t initial) override {
+        colorsAsked.push_back(initial);
+        return Next(colors, std::optional<int32_t>());
     }
     void Beep(BeepKind kind) override { beeps.push_back(kind); }
     void SetStatusText(const std::string& text) override { status = text; }

@@ -14,7 +14,7 @@
 
 namespace {
 
-class NoDialogs : public InfoDialogs {
+class NoDialogs : public TimelineDialogs {
     void EditKeyFrame(KeyFrame&, KeyFrame&, bool, const std::string&) override {}
     bool EditElement(ElementInfoFields&) override { return false; }
     void ShowText(const std::string&) override {}

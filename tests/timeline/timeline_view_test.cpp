@@ -17,7 +17,7 @@
 namespace {
 
 // The information dialogs, answered by the test.
-class ScriptedDialogs : public InfoDialogs {
+class ScriptedDialogs : public TimelineDialogs {
 public:
     std::function<void(KeyFrame&, KeyFrame&)> onKey = [](KeyFrame&, KeyFrame&) {};
     std::function<bool(ElementInfoFields&)> onElement = [](ElementInfoFields&) { return false; };
