@@ -107,7 +107,7 @@ void BM_ActorDragStepWithMonitor(benchmark::State& state) {
         stage.XorActors(Surface(painter));
         editor.DragStep({300 + step % 40, 100 + step % 30}, scroll, 1.0f);
         stage.XorActors(Surface(painter));
-        renderer.RenderScene(busy.doc, nullptr, 720, 484, {true, true});
+        renderer.RenderScene(busy.doc, 720, 484, {true, true});
         benchmark::DoNotOptimize(context.ReadPixels().data());
         ++step;
     }

@@ -68,7 +68,7 @@ BENCHMARK(BM_TimelineRepaint1600x300)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_ScrollToFrameStep(benchmark::State& state) {
     LargeShow show;
     TimelineHost host;
-    class NoDialogs : public InfoDialogs {
+    class NoDialogs : public TimelineDialogs {
         void EditKeyFrame(KeyFrame&, KeyFrame&, bool, const std::string&) override {}
         bool EditElement(ElementInfoFields&) override { return false; }
         void ShowText(const std::string&) override {}

@@ -40,8 +40,12 @@ public:
     void AttachMovies(MovieHooks* hooks) { movies_.Attach(hooks); }
     void AttachSounds(SoundHooks* hooks) { sounds_.Attach(hooks); }
     void AttachScripts(ScriptHooks* hooks) { scripts_.Attach(hooks); }
-    // Pictures are loaded again after a dialog changed an actor's or a panel's file.
+    // Each medium's part (or one that does nothing), for files loaded again after a dialog
+    // changed an element's or a panel's file.
     PictureHooks& Pictures() const { return *pictures_.operator->(); }
+    MovieHooks& Movies() const { return *movies_.operator->(); }
+    SoundHooks& Sounds() const { return *sounds_.operator->(); }
+    ScriptHooks& Scripts() const { return *scripts_.operator->(); }
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
 

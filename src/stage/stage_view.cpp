@@ -340,10 +340,8 @@ void CStage::CenterCamera(bool refresh) {
     } else {
         // Too narrow to tell: where the pane's saved size puts it.
         ProfileStore& profile = doc_.Profile();
-        camera[EastWest] = static_cast<float>(
-            profile.GetProfileInt(Settings::WindowSection, Settings::StageWidth, 600));
-        camera[NorthSouth] = static_cast<float>(
-            profile.GetProfileInt(Settings::WindowSection, Settings::StageHeight, 400));
+        camera[EastWest] = static_cast<float>(profile.Get(Settings::StageViewWidth));
+        camera[NorthSouth] = static_cast<float>(profile.Get(Settings::StageViewHeight));
     }
     camera[UpDown] = doc_.StageUnits == 1 ? 150.0f : 60.0f;
     camera[Pan] = 0;
