@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QSurfaceFormat>
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(format);
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrel");
+    QApplication::setDesktopFileName("kestrel"); // the launcher entry, for the desktop's icon
+    QApplication::setWindowIcon(QIcon::fromTheme("kestrel"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Kestrel: staging and pre-visualisation of shows");

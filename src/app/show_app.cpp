@@ -8,6 +8,7 @@
 #include "platform/profile_store.h"
 #include "stage/stage_view.h"
 
+#include <QFileInfo>
 #include <QStatusBar>
 
 namespace {
@@ -18,16 +19,22 @@ std::filesystem::path ProfilePath(const std::string& named) {
 
 } // namespace
 
+bool IsPictureEditionName(const std::string& programPath) {
+    QString name = QFileInfo(QString::fromStdString(programPath)).fileName().toUpper();
+    return !name.contains("KESTREL");
+}
+
 CShowApp::CShowApp(const std::string& profilePath, const std::string& programPath,
                    Prompter* prompter)
-    : profile_(std::make_unique<ProfileStore>(ProfilePath(profilePath))) {
+    : pictureEdition_(IsPictureEditionName(programPath)),
+      profile_(std::make_unique<ProfileStore>(ProfilePath(profilePath))) {
     if (!prompter) {
         ownPrompter_ = std::make_unique<QtPrompter>();
         prompter = ownPrompter_.get();
     }
     doc_ = std::make_unique<CDoc>(*profile_, *prompter);
     doc_->ProgramPath = programPath;
-    frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_ = std::make_unique<CMainFrame>(*doc_, pictureEdition_);
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
     pictures_->AttachToDocument();
@@ -41,6 +48,13 @@ CShowApp::~CShowApp() {
 
 void CShowApp::Start(const std::string& path) {
     doc_->ResetShow(true);
+    if (pictureEdition_) {
+        // Pictures are staged straight down, in one scene of ten seconds.
+        doc_->RostrumMode = true;
+        doc_->GetRoot().RemoveChild(0);
+        doc_->NewScene(300);
+        frame_->ShowPanelButtons();
+    }
     doc_->GoToFrame(0, true);
     frame_->show();
     frame_->RestoreGeometry();
@@ -49,5 +63,5 @@ void CShowApp::Start(const std::string& path) {
 }
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
-    doc_->OpenDocumentFile(path);
+    frame_->OpenFile(path);
 }

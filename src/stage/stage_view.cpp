@@ -85,6 +85,12 @@ QPoint CStage::ScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
+void CStage::SetCameraPathColor(int32_t color) {
+    plan_.CameraPathColor = color;
+    doc_.Profile().Write(Settings::ShowCameraPath, color);
+    Refresh();
+}
+
 void CStage::Enlarge() {
     SetScale(EnlargedScale(plan_.Scale));
 }

@@ -28,6 +28,9 @@ public:
     float Scale() const { return plan_.Scale; }
     void Enlarge();
     void Shrink();
+    // The camera path's colour on the plan; -1 when the path is not shown.
+    int32_t CameraPathColor() const { return plan_.CameraPathColor; }
+    void SetCameraPathColor(int32_t color);
     // Scrolls the view so that the stage camera is in its middle.
     void CenterCamera(bool refresh);
     // Repaints the stage and has the monitor render again.
