@@ -6,6 +6,7 @@
 #include "imaging/picture_loader.h"
 #include "imaging/textures.h"
 #include "model/doc.h"
+#include "model/file_types.h"
 #include "model/text.h"
 #include "model/timecode.h"
 #include "output/show_length.h"
