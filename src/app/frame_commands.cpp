@@ -142,6 +142,16 @@ void CMainFrame::FlipCameraPath() {
 }
 
 void CMainFrame::WireViewCommands() {
+    // Shift changes what keying does to a key already there.
+    const auto keyHere = [this] {
+        doc_.SetKeyFrame(doc_.CurrentFrame,
+                         QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    };
+    commands_->Handle(ID_ADD_KEYFRAME, keyHere);
+    commands_->Handle(ID_KEYFRAME_AND_ADVANCE, [this, keyHere] {
+        keyHere();
+        doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
+    });
     commands_->Handle(ID_TIMELINE_SCALE_DOWN,
                       [this] { SetTimelineScale(HalvedTimelineScale(doc_.TimelineScale)); });
     commands_->Handle(ID_TIMELINE_SCALE_UP,

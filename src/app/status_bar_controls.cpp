@@ -30,6 +30,7 @@ QToolButton* MakeButton(QStatusBar& bar, QAction* action, const QString& face) {
     auto* button = new QToolButton(&bar);
     button->setDefaultAction(action);
     button->setText(face); // the command's short face rather than its menu text
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
     return button;
 }
