@@ -5,6 +5,8 @@
 #include "support/temp_dir.h"
 #include "support/x_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,4 +77,53 @@ TEST(ShellScreen, OpenAShowThroughTheFileMenuFlipASettingAndExit) {
     const std::string saved = ReadText(settings);
     EXPECT_NE(saved.find("ShowGrid=1\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("File1=" + show.string() + "\n"), std::string::npos) << saved;
+}
+
+TEST(ShellScreen, ALinkUnderAnotherNameRunsThePictureEdition) {
+    TempDir dir;
+    const auto link = dir / "pictures";
+    std::filesystem::create_symlink(KESTREL_GUI_PROGRAM, link);
+    const auto settings = dir / "kestrel.ini";
+    const auto saved = dir / "board.shw";
+
+    XScreen screen(1280, 1024);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(link.string(), {},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + settings.string()});
+    ASSERT_TRUE(kestrel.Started());
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+    }
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+
+    // File -> Save Show As, then File -> Exit.
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "a"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"type", "--delay", "20", saved.string()});
+    screen.XDoTool({"key", "Return"});
+    EXPECT_TRUE(SettingsSay(settings, "File1=" + saved.string()));
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"}); // the keys back to the window
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "x"});
+    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+
+    // The show it started with: one scene of 300 frames, its camera looking straight down from
+    // the rostrum's height.
+    const auto dumped =
+        RunCommand(KESTREL_CLI, {"dump", saved.string(), "--profile", (dir / "cli.ini").string()});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+    const auto show = nlohmann::json::parse(dumped.out);
+    ASSERT_EQ(show["scenes"].size(), 1u);
+    const auto& scene = show["scenes"][0];
+    EXPECT_EQ(scene["end"].get<int>() - scene["start"].get<int>(), 300);
+    const auto& camera = scene["children"][0];
+    EXPECT_EQ(camera["kind"], "Camera");
+    EXPECT_EQ(camera["keys"][0]["channels"][1].get<double>(), 200.0) << camera.dump();
 }
