@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -295,4 +297,43 @@ TEST(StatusBar, TimelineZoomStepsAndTheTextThatNamesThem) {
     auto* text = a.app.MainFrame().findChild<QLabel*>("timelineScale");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().toStdString(), TimelineScaleText(start * 2, a.app.Doc().FrameRate));
+}
+
+TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    commands.Action(ID_HELP_FINDER)->trigger();
+    auto* guide = a.app.MainFrame().findChild<QTextBrowser*>("userGuide");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->toPlainText().contains("Kestrel user guide"));
+    EXPECT_TRUE(guide->toPlainText().contains("Staging a scene"));
+
+    QString version;
+    QTimer::singleShot(0, [&version] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* label = dialog->findChild<QLabel*>("version"))
+            version = label->text();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    commands.Action(ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(version.startsWith("Kestrel Version ")) << version.toStdString();
+
+    // The test show lives in the system's temporary folder ($TMPDIR here).
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(a.dir.Path().string()));
+    a.app.Doc().Scene(0)->SetLabel("TEST SHOW");
+    a.prompter.files.push_back((a.dir / "test.shw").string());
+    commands.Action(ID_FILE_SAVE_AS)->trigger();
+    a.app.Doc().NewShow();
+    QAction* f12 = commands.Action(ID_OPEN_TEST_SHOW);
+    EXPECT_EQ(f12->shortcut(), QKeySequence(Qt::Key_F12));
+    f12->trigger();
+    EXPECT_EQ(a.app.Doc().Scene(0)->Label(), "TEST SHOW");
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
 }
