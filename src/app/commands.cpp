@@ -69,7 +69,7 @@ void CommandSet::Handle(int id, std::function<void()> handler) {
     QAction* action = Action(id);
     if (!action)
         return; // not in this edition's menu
-    handled_[id] = true;
+    handled_.insert(id);
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
         handler();
         Update();
@@ -91,7 +91,8 @@ void CommandSet::Update() {
     emit Updating();
     for (const auto& [id, action] : actions_) {
         const auto enabler = enablers_.find(id);
-        action->setEnabled(handled_.count(id) && (enabler == enablers_.end() || enabler->second()));
+        action->setEnabled(handled_.contains(id) &&
+                           (enabler == enablers_.end() || enabler->second()));
         const auto check = checks_.find(id);
         if (check != checks_.end())
             action->setChecked(check->second());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -53,5 +54,5 @@ private:
     std::map<int, QAction*> actions_;
     std::map<int, std::function<bool()>> checks_;
     std::map<int, std::function<bool()>> enablers_;
-    std::map<int, bool> handled_;
+    std::set<int> handled_;
 };

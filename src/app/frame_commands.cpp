@@ -46,10 +46,9 @@ void CMainFrame::WireFileCommands() {
     commands_->Handle(ID_FILE_OPEN, [this] { doc_.OpenShow(); });
     commands_->Handle(ID_FILE_SAVE, [this] { doc_.SaveShow(); });
     commands_->Handle(ID_FILE_SAVE_AS, [this] { doc_.SaveShowAs(); });
-    const int recent[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3};
     for (int i = 0; i < 3; ++i) {
-        commands_->Handle(recent[i], [this, i] { OpenFile(RecentFile(i)); });
-        commands_->EnableWhen(recent[i], [this, i] { return !RecentFile(i).empty(); });
+        commands_->Handle(kRecentFileIds[i], [this, i] { OpenFile(RecentFile(i)); });
+        commands_->EnableWhen(kRecentFileIds[i], [this, i] { return !RecentFile(i).empty(); });
     }
     connect(commands_, &CommandSet::Updating, this, &CMainFrame::RefreshRecentFiles);
     commands_->Handle(ID_APP_EXIT, [this] { close(); });
@@ -209,9 +208,8 @@ std::string CMainFrame::RecentFile(int index) const {
 }
 
 void CMainFrame::RefreshRecentFiles() {
-    const int recent[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3};
     for (int i = 0; i < 3; ++i) {
-        QAction* action = commands_->Action(recent[i]);
+        QAction* action = commands_->Action(kRecentFileIds[i]);
         const QString path = QString::fromStdString(RecentFile(i));
         // An empty list shows one grey "Recent File"; a filled one shows each file by number.
         action->setText(path.isEmpty()

@@ -70,6 +70,9 @@ enum CommandId : int {
     ID_CONSTANT_MOTION = 32914,
 };
 
+// The recent-file list's three entries, the newest first.
+inline constexpr int kRecentFileIds[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3};
+
 // One command's face: its text (mnemonic after "&", the accelerator shown after the tab) and
 // its prompt, whose first line goes on the status bar and whose second line, when there is one,
 // is the tooltip.
