@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks (view3dscene brings tovrmlx3d, which checks the VRML worlds)
   libgtest-dev libbenchmark-dev xvfb xauth view3dscene
   libx11-dev xdotool imagemagick
+  # the desktop entry and file types are checked with these
+  desktop-file-utils libxml2-utils
   # fonts the views draw with
   fonts-dejavu-core fonts-wine fonts-liberation2
 )

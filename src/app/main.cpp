@@ -2,7 +2,23 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QSurfaceFormat>
+
+namespace {
+
+// The program's path under the name it was started by: a link to it under another name starts
+// the picture edition, so the link is not resolved (as applicationFilePath would).
+QString ProgramPath(const char* argv0) {
+    const QString started = QString::fromLocal8Bit(argv0);
+    if (started.contains('/'))
+        return QFileInfo(started).absoluteFilePath();
+    return QDir(QApplication::applicationDirPath()).filePath(started); // found on the PATH
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The monitor draws with legacy OpenGL: a compatibility context, version left open.
@@ -11,6 +27,8 @@ int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(format);
     QApplication application(argc, argv);
     QApplication::setApplicationName("kestrel");
+    QApplication::setDesktopFileName("kestrel"); // the launcher entry, for the desktop's icon
+    QApplication::setWindowIcon(QIcon::fromTheme("kestrel"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Kestrel: staging and pre-visualisation of shows");
@@ -24,8 +42,7 @@ int main(int argc, char** argv) {
     parser.process(application);
 
     const QStringList paths = parser.positionalArguments();
-    CShowApp app(parser.value(profile).toStdString(),
-                 QApplication::applicationFilePath().toStdString());
+    CShowApp app(parser.value(profile).toStdString(), ProgramPath(argv[0]).toStdString());
     app.Start(paths.isEmpty() ? std::string() : paths.first().toStdString());
     return application.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include "app/commands.h"
+#include "app/status_bar_controls.h"
 #include "model/doc.h"
 #include "model/timecode.h"
 #include "monitor/monitor_view.h"
@@ -8,13 +10,17 @@
 #include "stage/stage_view.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
-CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
+CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition) : doc_(doc) {
     setWindowTitle(QString::fromStdString(ShowTitle({})));
     resize(1024, 720);
 
@@ -55,8 +61,34 @@ CMainFrame::CMainFrame(CDoc& doc) : doc_(doc) {
     stage_->installEventFilter(this);
 
     summary_ = new QLabel;
-    statusBar()->addPermanentWidget(summary_);
+    statusBar()->addWidget(summary_);
+    MakeMenuAndToolBar(pictureEdition);
+    statusControls_ = new StatusBarControls(*statusBar(), *commands_);
+    doc_.TimelineScale = doc_.Profile().Get(Settings::TimelineScale(doc_.FrameRate));
+    statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
+    setAcceptDrops(true);
     doc_.AddObserver(this);
+}
+
+void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
+    const ProfileStore& profile = doc_.Profile();
+    pending_ = {profile.GetFlag(Settings::ShowOnDrag), false, profile.GetFlag(Settings::MovePlay),
+                profile.Get(Settings::MoveCamera) == 1, profile.Get(Settings::PlayAudio) == 1};
+    commands_ = new CommandSet(MenuFor(pictureEdition), this);
+    commands_->FillMenuBar(*menuBar());
+    toolbar_ = new QToolBar(tr("Toolbar"), this);
+    toolbar_->setObjectName("toolbar");
+    toolbar_->setIconSize(QSize(16, 15));
+    toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
+    commands_->FillToolBar(*toolbar_);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    WireFileCommands();
+    WireEditCommands();
+    WireFlipCommands();
+    WireViewCommands();
+    WireSetAndActorCommands();
+    WireHelpCommands();
+    ShowPanelButtons();
 }
 
 CMainFrame::~CMainFrame() {
@@ -166,9 +198,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::TitleChanged(const std::string& title) {
     setWindowTitle(QString::fromStdString(title));
+    commands_->Update();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenFile(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
 }
 
 void CMainFrame::RedrawViews() {
+    commands_->Update();
+    statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
     const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame);
     summary_->setText(
         QString("%1  %2")

@@ -8,9 +8,8 @@
 #include "platform/profile_store.h"
 #include "stage/stage_view.h"
 
+#include <QFileInfo>
 #include <QStatusBar>
-
-#include <new>
 
 namespace {
 
@@ -20,16 +19,22 @@ std::filesystem::path ProfilePath(const std::string& named) {
 
 } // namespace
 
+bool IsPictureEditionName(const std::string& programPath) {
+    QString name = QFileInfo(QString::fromStdString(programPath)).fileName().toUpper();
+    return !name.contains("KESTREL");
+}
+
 CShowApp::CShowApp(const std::string& profilePath, const std::string& programPath,
                    Prompter* prompter)
-    : profile_(std::make_unique<ProfileStore>(ProfilePath(profilePath))) {
+    : pictureEdition_(IsPictureEditionName(programPath)),
+      profile_(std::make_unique<ProfileStore>(ProfilePath(profilePath))) {
     if (!prompter) {
         ownPrompter_ = std::make_unique<QtPrompter>();
         prompter = ownPrompter_.get();
     }
     doc_ = std::make_unique<CDoc>(*profile_, *prompter);
     doc_->ProgramPath = programPath;
-    frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_ = std::make_unique<CMainFrame>(*doc_, pictureEdition_);
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
     pictures_->AttachToDocument();
@@ -43,6 +48,13 @@ CShowApp::~CShowApp() {
 
 void CShowApp::Start(const std::string& path) {
     doc_->ResetShow(true);
+    if (pictureEdition_) {
+        // Pictures are staged straight down, in one scene of ten seconds.
+        doc_->RostrumMode = true;
+        doc_->GetRoot().RemoveChild(0);
+        doc_->NewScene(300);
+        frame_->ShowPanelButtons();
+    }
     doc_->GoToFrame(0, true);
     frame_->show();
     frame_->RestoreGeometry();
@@ -51,12 +63,5 @@ void CShowApp::Start(const std::string& path) {
 }
 
 void CShowApp::OpenDocumentFile(const std::string& path) {
-    // A show too large for the memory left is read into a copy that never replaces the open
-    // one: it stays as it was.
-    try {
-        doc_->OpenDocumentFile(path);
-    } catch (const std::bad_alloc&) {
-        doc_->Prompts().SetWaitCursor(false);
-        doc_->Prompts().ShowMessage("Not enough memory");
-    }
+    frame_->OpenFile(path);
 }

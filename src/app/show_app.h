@@ -10,6 +10,9 @@ class ProfileStore;
 class Prompter;
 class QtPrompter;
 
+// True when the program file's name, in capitals, lacks "KESTREL".
+bool IsPictureEditionName(const std::string& programPath);
+
 // The program: its settings, the one show document and the main window, made in that order and
 // destroyed in reverse.
 class CShowApp {
@@ -25,10 +28,13 @@ public:
     // to add as an actor.
     void OpenDocumentFile(const std::string& path);
 
+    // The picture edition runs when the program's file name does not say "kestrel".
+    bool PictureEdition() const { return pictureEdition_; }
     CDoc& Doc() { return *doc_; }
     CMainFrame& MainFrame() { return *frame_; }
 
 private:
+    bool pictureEdition_;
     std::unique_ptr<ProfileStore> profile_;
     std::unique_ptr<QtPrompter> ownPrompter_;
     std::unique_ptr<CDoc> doc_;

@@ -1,0 +1,240 @@
+// The main frame's commands: what each menu item, key and toolbar button does. A command not
+// handled here stays grey until its part of the program handles it.
+
+#include "app/about_dialog.h"
+#include "app/commands.h"
+#include "app/help_window.h"
+#include "app/main_frame.h"
+#include "app/preferences_dialog.h"
+#include "app/status_bar_controls.h"
+#include "model/doc.h"
+#include "model/file_types.h"
+#include "monitor/monitor_view.h"
+#include "platform/profile_store.h"
+#include "platform/prompter.h"
+#include "stage/stage_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolBar>
+
+#include <new>
+
+namespace {
+
+// A setting that one command turns on and off: the flag lives in the object that owns it, and
+// each flip writes the new value to the profile at once.
+struct Flip {
+    int id;
+    IntSetting setting;
+    bool* flag;
+};
+
+} // namespace
+
+void CMainFrame::WireFileCommands() {
+    commands_->Handle(ID_FILE_NEW, [this] { doc_.NewShow(); });
+    commands_->Handle(ID_FILE_OPEN, [this] { doc_.OpenShow(); });
+    commands_->Handle(ID_FILE_SAVE, [this] { doc_.SaveShow(); });
+    commands_->Handle(ID_FILE_SAVE_AS, [this] { doc_.SaveShowAs(); });
+    for (int i = 0; i < 3; ++i) {
+        commands_->Handle(kRecentFileIds[i], [this, i] { OpenFile(RecentFile(i)); });
+        commands_->EnableWhen(kRecentFileIds[i], [this, i] { return !RecentFile(i).empty(); });
+    }
+    connect(commands_, &CommandSet::Updating, this, &CMainFrame::RefreshRecentFiles);
+    commands_->Handle(ID_APP_EXIT, [this] { close(); });
+    // The test show lives in the system's temporary folder.
+    commands_->Handle(ID_OPEN_TEST_SHOW,
+                      [this] { OpenFile(QDir::temp().filePath("test.shw").toStdString()); });
+}
+
+void CMainFrame::WireEditCommands() {
+    commands_->Handle(ID_EDIT_UNDO, [this] { doc_.Undo(); });
+    commands_->Handle(ID_EDIT_REDO, [this] { doc_.Redo(); });
+    commands_->Handle(ID_CONSTANT_MOTION, [this] { doc_.ConstantMotionCommand(); });
+    commands_->Handle(ID_ADD_SCENE, [this] {
+        doc_.NewScene(300);
+        doc_.RedrawViews();
+    });
+    commands_->Handle(ID_DELETE_SCENE, [this] { doc_.DeleteSelectedScenes(); });
+    commands_->EnableWhen(ID_DELETE_SCENE, [this] {
+        for (int i = 0; i < doc_.SceneCount(); ++i)
+            if (doc_.Scene(i)->Selected())
+                return true;
+        return false;
+    });
+    commands_->Handle(ID_PREFERENCES, [this] {
+        if (RunPreferences(doc_, this)) {
+            SetPaneSizes(-1, -1); // the monitor takes the new picture shape
+            doc_.RedrawViews();
+        }
+        stage_->CenterCamera(true);
+    });
+}
+
+void CMainFrame::WireFlipCommands() {
+    RenderOptions& render = monitor_->Options();
+    const Flip flips[] = {
+        {ID_SCALE_KEYS, Settings::ScaleKeys, &doc_.ScaleKeys},
+        {ID_SHOW_ON_DRAG, Settings::ShowOnDrag, &pending_.ShowOnDrag},
+        {ID_GRID_FLOOR, Settings::ShowGrid, &render.ShowGrid},
+        {ID_MOVING_TIMELINE, Settings::MovePlay, &pending_.MovePlay},
+        {ID_MOVING_CAMERA, Settings::MoveCamera, &pending_.MoveCamera},
+        {ID_PLAY_SOUND, Settings::PlayAudio, &pending_.PlayAudio},
+        {ID_SNAP_TO_GRID, Settings::GridSnap, &pending_.GridSnap},
+        {ID_DRAW_SET, Settings::ShowSet, &render.ShowSet},
+        {ID_COLOR_KEY, Settings::ColorKeying, &doc_.ColorKeying},
+        {ID_SMOOTH_FILTERING, Settings::Filtering, &doc_.Filtering},
+        {ID_FEATHER_EDGES, Settings::FeatherActors, &doc_.FeatherActors},
+    };
+    for (const Flip& flip : flips) {
+        commands_->Handle(flip.id, [this, flip] {
+            *flip.flag = !*flip.flag;
+            doc_.Profile().Write(flip.setting, *flip.flag ? 1 : 0);
+            doc_.RedrawViews();
+        });
+        commands_->CheckWith(flip.id, [flag = flip.flag] { return *flag; });
+    }
+    commands_->Handle(ID_SKYLIGHT_MODE, [this] { FlipRostrumMode(); });
+    commands_->CheckWith(ID_SKYLIGHT_MODE, [this] { return doc_.RostrumMode; });
+    commands_->Handle(ID_CAMERA_PATH, [this] { FlipCameraPath(); });
+    commands_->CheckWith(ID_CAMERA_PATH, [this] { return stage_->CameraPathColor() != -1; });
+    commands_->Handle(ID_CAMERA_RETICLE,
+                      [this] { monitor_->SetShowReticle(!monitor_->ShowReticle()); });
+    commands_->CheckWith(ID_CAMERA_RETICLE, [this] { return monitor_->ShowReticle(); });
+    commands_->Handle(ID_LOCK_SET, [this] {
+        doc_.LockSet = !doc_.LockSet;
+        if (doc_.LockSet)
+            if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame); scene && scene->GetSet())
+                scene->GetSet()->SelectAllPanels(false);
+        stage_->Refresh();
+    });
+    commands_->CheckWith(ID_LOCK_SET, [this] { return doc_.LockSet; });
+}
+
+void CMainFrame::FlipRostrumMode() {
+    doc_.RostrumMode = !doc_.RostrumMode;
+    doc_.Profile().Write(Settings::RostrumMode, doc_.RostrumMode ? 1 : 0);
+    doc_.CurrentCamera = 0;
+    stage_->CenterCamera(true);
+    ShowPanelButtons();
+    doc_.RedrawViews();
+}
+
+void CMainFrame::FlipCameraPath() {
+    stage_->ToggleCameraPath();
+}
+
+void CMainFrame::WireViewCommands() {
+    // Shift changes what keying does to a key already there.
+    const auto keyHere = [this] {
+        doc_.SetKeyFrame(doc_.CurrentFrame,
+                         QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    };
+    commands_->Handle(ID_ADD_KEYFRAME, keyHere);
+    commands_->Handle(ID_KEYFRAME_AND_ADVANCE, [this, keyHere] {
+        keyHere();
+        doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
+    });
+    commands_->Handle(ID_TIMELINE_SCALE_DOWN,
+                      [this] { SetTimelineScale(HalvedTimelineScale(doc_.TimelineScale)); });
+    commands_->Handle(ID_TIMELINE_SCALE_UP,
+                      [this] { SetTimelineScale(DoubledTimelineScale(doc_.TimelineScale)); });
+    commands_->Handle(ID_CENTER_CAMERA, [this] { stage_->CenterCamera(true); });
+    commands_->Handle(ID_ENLARGE_STAGE, [this] { stage_->Enlarge(); });
+    commands_->Handle(ID_SHRINK_STAGE, [this] { stage_->Shrink(); });
+}
+
+void CMainFrame::WireSetAndActorCommands() {
+    commands_->Handle(ID_NEW_SET, [this] { doc_.NewSet(); });
+    commands_->Handle(ID_OPEN_SET, [this] {
+        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame), false, false);
+        doc_.RedrawViews();
+    });
+    commands_->Handle(ID_APPEND_SET, [this] {
+        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame), true, false);
+        doc_.RedrawViews();
+    });
+    commands_->Handle(ID_SAVE_SET_AS, [this] { doc_.SaveSet(true); });
+    commands_->Handle(ID_CUT_PANEL, [this] { doc_.CutPanels(); });
+    commands_->Handle(ID_COPY_PANEL, [this] { doc_.CopyPanels(); });
+    commands_->Handle(ID_PASTE_PANEL, [this] { doc_.PastePanels(); });
+    commands_->Handle(ID_ADD_FLOOR_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Floor); });
+    commands_->Handle(ID_ADD_WALL_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Wall); });
+    commands_->Handle(ID_ADD_ACTOR, [this] {
+        if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame))
+            doc_.AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame);
+        doc_.RedrawViews();
+    });
+    commands_->Handle(ID_DELETE_ACTOR, [this] { doc_.DeleteSelectedElements(); });
+    commands_->EnableWhen(ID_DELETE_ACTOR, [this] { return doc_.CountSelected() > 0; });
+}
+
+void CMainFrame::WireHelpCommands() {
+    commands_->Handle(ID_APP_ABOUT, [this] { ShowAbout(this); });
+    commands_->Handle(ID_HELP_FINDER, [this] { ShowUserGuide(this); });
+}
+
+void CMainFrame::SetTimelineScale(int scale) {
+    doc_.TimelineScale = scale;
+    doc_.Profile().Write(Settings::TimelineScale(doc_.FrameRate), scale);
+    doc_.RedrawViews();
+}
+
+void CMainFrame::ShowPanelButtons() {
+    for (const int id : {ID_ADD_WALL_PANEL, ID_ADD_FLOOR_PANEL})
+        if (QAction* action = commands_->Action(id))
+            toolbar_->widgetForAction(action)->setVisible(!doc_.RostrumMode);
+}
+
+std::string CMainFrame::RecentFile(int index) const {
+    return doc_.Profile().GetProfileString(Settings::RecentFileSection,
+                                           "File" + std::to_string(index + 1), "");
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = commands_->Action(kRecentFileIds[i]);
+        const QString path = QString::fromStdString(RecentFile(i));
+        // An empty list shows one grey "Recent File"; a filled one shows each file by number.
+        action->setText(path.isEmpty()
+                            ? tr("Recent File")
+                            : QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setVisible(i == 0 || !path.isEmpty());
+    }
+}
+
+void CMainFrame::OpenFile(const std::string& path) {
+    const FileType type = FileTypeOf(path);
+    const bool actor = !IsShowPath(path) && type != FileType::Set;
+    Element* scene = doc_.FindSceneAt(doc_.CurrentFrame);
+    const int children = scene ? scene->ChildCount() : 0;
+    // A show too large for the memory left is read into a copy that never replaces the open
+    // one: it stays as it was.
+    try {
+        doc_.OpenDocumentFile(path);
+    } catch (const std::bad_alloc&) {
+        doc_.Prompts().SetWaitCursor(false);
+        doc_.Prompts().ShowMessage("Not enough memory");
+        return;
+    }
+    if (IsShowPath(path) && doc_.ShowPath == path)
+        doc_.AddRecentFile(path);
+    if (actor && scene && scene->ChildCount() > children)
+        DropUnloadedActor(*scene, LowerExtension(path) != ".tga");
+    commands_->Update();
+}
+
+void CMainFrame::DropUnloadedActor(Element& scene, bool say) {
+    // A picture that did not load would stand on the stage as an empty card: it goes, and the
+    // user hears why (the Targa reader has said so itself).
+    Element* added = scene.GetChild(scene.ChildCount() - 1);
+    if (added->Kind() != ElementKind::Actor || added->TextureRef != -1)
+        return;
+    scene.RemoveChild(scene.ChildCount() - 1);
+    if (say)
+        doc_.Prompts().ShowMessage("Error loading graphics file");
+    doc_.RedrawViews();
+}

@@ -1,0 +1,85 @@
+#include "app/status_bar_controls.h"
+
+#include "app/commands.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+int HalvedTimelineScale(int scale) {
+    return std::max(15, scale / 2);
+}
+
+int DoubledTimelineScale(int scale) {
+    return std::min(960, scale * 2);
+}
+
+std::string TimelineScaleText(int scale, int frameRate) {
+    const int second = (frameRate + 50) / 100; // the rate rounded to whole frames
+    if (second <= 0 || scale < second)
+        return "1/2  Second";
+    return std::to_string(scale / second) + "  Second" + (scale > second ? "s" : "");
+}
+
+namespace {
+
+QToolButton* MakeButton(QStatusBar& bar, QAction* action, const QString& face) {
+    auto* button = new QToolButton(&bar);
+    button->setDefaultAction(action);
+    button->setText(face); // the command's short face rather than its menu text
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+StatusBarControls::StatusBarControls(QStatusBar& bar, CommandSet& commands)
+    : QObject(&bar), bar_(bar) {
+    const int transport[] = {ID_TRANSPORT_REVERSE, ID_TRANSPORT_STOP, ID_TRANSPORT_PLAY};
+    const QString faces[] = {QStringLiteral("\u25C0"), QStringLiteral("\u25A0"),
+                             QStringLiteral("\u25B6")};
+    for (int i = 0; i < 3; ++i)
+        transport_[i] = MakeButton(bar, commands.Action(transport[i]), faces[i]);
+    scaleDown_ = MakeButton(bar, commands.Action(ID_TIMELINE_SCALE_DOWN), "-");
+    scaleUp_ = MakeButton(bar, commands.Action(ID_TIMELINE_SCALE_UP), "+");
+    scaleText_ = new QLabel(&bar);
+    scaleText_->setObjectName("timelineScale");
+    scaleText_->setAlignment(Qt::AlignCenter);
+    scaleText_->setFrameShape(QFrame::Panel);
+    scaleText_->setFrameShadow(QFrame::Sunken);
+    QFont font = scaleText_->font();
+    font.setPointSize(8);
+    scaleText_->setFont(font);
+    bar.installEventFilter(this);
+    Place();
+}
+
+void StatusBarControls::SetScaleText(int scale, int frameRate) {
+    scaleText_->setText(QString::fromStdString(TimelineScaleText(scale, frameRate)));
+}
+
+bool StatusBarControls::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &bar_ && event->type() == QEvent::Resize)
+        Place();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusBarControls::Place() {
+    const int width = bar_.width();
+    const int top = 2;
+    const int height = std::max(16, bar_.height() - 4);
+    for (int i = 0; i < 3; ++i)
+        transport_[i]->setGeometry(width / 2 - 50 + 20 * i, top, 18, height);
+    scaleDown_->setGeometry(width - 120, top, 18, height);
+    scaleText_->setGeometry(width - 100, top, 60, height);
+    scaleUp_->setGeometry(width - 36, top, 18, height);
+    for (QWidget* widget : {static_cast<QWidget*>(scaleDown_), static_cast<QWidget*>(scaleText_),
+                            static_cast<QWidget*>(scaleUp_)})
+        widget->raise();
+    for (QToolButton* button : transport_)
+        button->raise();
+}

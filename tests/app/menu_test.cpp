@@ -1,0 +1,339 @@
+#include "app/commands.h"
+#include "app/main_frame.h"
+#include "app/menu_table.h"
+#include "app/show_app.h"
+#include "app/status_bar_controls.h"
+#include "model/doc.h"
+#include "monitor/monitor_view.h"
+#include "platform/profile_store.h"
+#include "stage/stage_view.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The menu bar as the program has always shown it: menu, text, keys (as Qt writes them, ", "
+// between several), checkable, enabled at start. An empty text is a separator.
+struct Expected {
+    const char* menu;
+    const char* text;
+    const char* keys;
+    bool checkable;
+    bool enabled;
+};
+
+const Expected kMenuBar[] = {
+    {"&File", "&New Show\tCtrl+N", "Ctrl+N", false, true},
+    {"&File", "&Open Show...\tCtrl+O", "Ctrl+O", false, true},
+    {"&File", "&Save Show\tCtrl+S", "Ctrl+S", false, true},
+    {"&File", "Save Show &As...", "", false, true},
+    {"&File", "", "", false, true},
+    {"&File", "&Print...\tCtrl+P", "Ctrl+P", false, false},
+    {"&File", "&Make Movie", "", false, false},
+    {"&File", "Make Parts &List", "", false, false},
+    {"&File", "Batch Record/AVI", "", false, false},
+    {"&File", "", "", false, true},
+    {"&File", "Recent File", "", false, false},
+    {"&File", "Recent File", "", false, false},
+    {"&File", "Recent File", "", false, false},
+    {"&File", "", "", false, true},
+    {"&File", "E&xit", "", false, true},
+    {"&Edit", "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", false, true},
+    {"&Edit", "&Redo\tCtrl+A", "Ctrl+A, Ctrl+Shift+Z, Ctrl+Y", false, true},
+    {"&Edit", "", "", false, true},
+    {"&Edit", "&Scale Keys", "", true, true},
+    {"&Edit", "&Constant Motion", "", false, true},
+    {"&Edit", "", "", false, true},
+    {"&Edit", "&Add New Scene", "", false, true},
+    {"&Edit", "&Delete Scene\tCtrl+D", "Ctrl+D", false, false},
+    {"&Edit", "", "", false, true},
+    {"&Edit", "Preferences", "", false, true},
+    {"Sta&ge", "Show Monitor on &Drag", "", true, true},
+    {"Sta&ge", "&Skylight Mode", "", true, true},
+    {"Sta&ge", "Draw &Grid Floor", "", true, true},
+    {"Sta&ge", "Show Camera &Path", "", true, true},
+    {"Sta&ge", "&Center Camera", "", false, true},
+    {"Sta&ge", "&Enlarge Stage Area", "", false, true},
+    {"Sta&ge", "&Shrink Stage Area", "", false, true},
+    {"&Player", "Moving &Timeline", "", true, true},
+    {"&Player", "Moving &Camera", "", true, true},
+    {"&Player", "Play Sound Tracks", "", true, true},
+    {"&Player", "Show Camera Reticle\t Ctrl-R", "Ctrl+R", true, true},
+    {"&Set", "&New Set", "", false, true},
+    {"&Set", "&Open Set", "", false, true},
+    {"&Set", "Save Set &As...", "", false, true},
+    {"&Set", "Append to Set", "", false, true},
+    {"&Set", "", "", false, true},
+    {"&Set", "Snap to Grid\tCtrl-G", "Ctrl+G", true, true},
+    {"&Set", "Draw &Set", "", true, true},
+    {"&Set", "Color Key", "", true, true},
+    {"&Set", "", "", false, true},
+    {"&Set", "Cu&t Panel\tCtrl-X", "Ctrl+X, Shift+Del", false, true},
+    {"&Set", "&Copy Panel\tCtrl-C", "Ctrl+C, Ctrl+Ins", false, true},
+    {"&Set", "&Paste Panel\tCtrl-V", "Ctrl+V, Shift+Ins", false, true},
+    {"&Set", "", "", false, true},
+    {"&Set", "Add Floor Panel\tCtrl-F", "Ctrl+F", false, true},
+    {"&Set", "Add Wall Panel\tCtrl-W", "Ctrl+W", false, true},
+    {"&Actors", "Add &Actor", "", false, true},
+    {"&Actors", "Add &Sound ", "", false, false},
+    {"&Actors", "Add S&cript", "", false, false},
+    {"&Actors", "Add &Movie", "", false, false},
+    {"&Actors", "", "", false, true},
+    {"&Actors", "Smooth Filtering", "", true, true},
+    {"&Actors", "&Feather Edges", "", true, true},
+    {"&Actors", "Show Script", "", false, false},
+    {"&Actors", "", "", false, true},
+    {"&Actors", "Delete Actor", "", false, false},
+    {"&Help", "Get &Help", "F1, Shift+F1", false, true},
+    {"&Help", "&About", "", false, true},
+    {"&Help", "", "", false, true},
+    {"&Help", "&Test Frame Rate", "", false, false},
+};
+
+QString Keys(const QAction* action) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+        keys << key.toString();
+    return keys.join(", ");
+}
+
+struct App {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+    App() { app.Start({}); }
+    ProfileStore Settings() const { return ProfileStore(dir / "kestrel.ini"); }
+};
+
+} // namespace
+
+TEST(Menu, TheMenuBarIsTheProgramsOwn) {
+    App a;
+    std::vector<QAction*> actions;
+    for (QAction* top : a.app.MainFrame().menuBar()->actions())
+        for (QAction* action : top->menu()->actions())
+            actions.push_back(action);
+    ASSERT_EQ(actions.size(), std::size(kMenuBar));
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const Expected& want = kMenuBar[i];
+        QAction* action = actions[i];
+        SCOPED_TRACE(want.text);
+        EXPECT_EQ(action->isSeparator(), std::string(want.text).empty());
+        if (action->isSeparator())
+            continue;
+        EXPECT_EQ(action->text().toStdString(), want.text);
+        EXPECT_EQ(Keys(action).toStdString(), want.keys);
+        EXPECT_EQ(action->isCheckable(), want.checkable);
+        EXPECT_EQ(action->isEnabled(), want.enabled);
+    }
+    // The menus in order, each holding its own rows.
+    QStringList titles;
+    for (QAction* top : a.app.MainFrame().menuBar()->actions())
+        titles << top->text();
+    EXPECT_EQ(titles.join("|"), "&File|&Edit|Sta&ge|&Player|&Set|&Actors|&Help");
+    size_t row = 0;
+    for (QAction* top : a.app.MainFrame().menuBar()->actions())
+        for (size_t n = top->menu()->actions().size(); n > 0; --n, ++row)
+            EXPECT_EQ(top->text().toStdString(), kMenuBar[row].menu) << kMenuBar[row].text;
+}
+
+TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    EXPECT_EQ(commands.Action(ID_FILE_NEW)->statusTip(), "Create a new show");
+    EXPECT_EQ(commands.Action(ID_FILE_NEW)->toolTip(), "New");
+    EXPECT_EQ(commands.Action(ID_FILE_SAVE)->statusTip(), "Save the script with timings added");
+    EXPECT_EQ(commands.Action(ID_SCALE_KEYS)->toolTip(), "Stretch Keys");
+    EXPECT_EQ(commands.Action(ID_PRINT)->statusTip(), "Print Storyboards");
+    EXPECT_EQ(commands.Action(ID_MAKE_MOVIE)->toolTip(), "Make a movie file");
+}
+
+TEST(Menu, EveryFlipWritesItsSettingAtOnceAndMovesItsCheckMark) {
+    struct Case {
+        int id;
+        IntSetting setting;
+    };
+    const Case flips[] = {
+        {ID_SCALE_KEYS, Settings::ScaleKeys},       {ID_SHOW_ON_DRAG, Settings::ShowOnDrag},
+        {ID_SKYLIGHT_MODE, Settings::RostrumMode},  {ID_GRID_FLOOR, Settings::ShowGrid},
+        {ID_MOVING_TIMELINE, Settings::MovePlay},   {ID_MOVING_CAMERA, Settings::MoveCamera},
+        {ID_PLAY_SOUND, Settings::PlayAudio},       {ID_SNAP_TO_GRID, Settings::GridSnap},
+        {ID_DRAW_SET, Settings::ShowSet},           {ID_COLOR_KEY, Settings::ColorKeying},
+        {ID_SMOOTH_FILTERING, Settings::Filtering}, {ID_FEATHER_EDGES, Settings::FeatherActors},
+    };
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    for (const Case& flip : flips) {
+        SCOPED_TRACE(flip.setting.key);
+        QAction* action = commands.Action(flip.id);
+        const bool before = action->isChecked();
+        action->trigger();
+        EXPECT_EQ(action->isChecked(), !before);
+        EXPECT_EQ(a.Settings().Get(flip.setting), before ? 0 : 1);
+        action->trigger();
+        EXPECT_EQ(action->isChecked(), before);
+        EXPECT_EQ(a.Settings().Get(flip.setting), before ? 1 : 0);
+    }
+}
+
+TEST(Menu, CameraPathAsksForItsColourAndReticleFlipsOnTheMonitor) {
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        dialog->accept();
+    });
+    commands.Action(ID_CAMERA_PATH)->trigger();
+    EXPECT_TRUE(commands.Action(ID_CAMERA_PATH)->isChecked());
+    EXPECT_EQ(a.Settings().Get(Settings::ShowCameraPath), 0x302010);
+    commands.Action(ID_CAMERA_PATH)->trigger();
+    EXPECT_FALSE(commands.Action(ID_CAMERA_PATH)->isChecked());
+    EXPECT_EQ(a.Settings().Get(Settings::ShowCameraPath), -1);
+
+    const bool reticle = a.app.MainFrame().Monitor().ShowReticle();
+    commands.Action(ID_CAMERA_RETICLE)->trigger();
+    EXPECT_EQ(a.app.MainFrame().Monitor().ShowReticle(), !reticle);
+    EXPECT_EQ(commands.Action(ID_CAMERA_RETICLE)->isChecked(), !reticle);
+}
+
+TEST(Menu, StageScaleStepsAndRostrumModeHidesThePanelButtons) {
+    App a;
+    CMainFrame& frame = a.app.MainFrame();
+    CommandSet& commands = frame.Commands();
+    commands.Action(ID_SHRINK_STAGE)->trigger();
+    EXPECT_FLOAT_EQ(frame.Stage().Scale(), 0.75f);
+    EXPECT_EQ(a.Settings().Get(Settings::StageScale), 750);
+    commands.Action(ID_ENLARGE_STAGE)->trigger();
+    commands.Action(ID_ENLARGE_STAGE)->trigger();
+    EXPECT_FLOAT_EQ(frame.Stage().Scale(), 1.5f);
+    EXPECT_EQ(a.Settings().Get(Settings::StageScale), 1500);
+
+    QToolBar& bar = frame.ToolBar();
+    QWidget* wall = bar.widgetForAction(commands.Action(ID_ADD_WALL_PANEL));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_TRUE(wall->isVisible());
+    commands.Action(ID_SKYLIGHT_MODE)->trigger();
+    EXPECT_TRUE(a.app.Doc().RostrumMode);
+    EXPECT_FALSE(wall->isVisible());
+    EXPECT_FALSE(bar.widgetForAction(commands.Action(ID_ADD_FLOOR_PANEL))->isVisible());
+    EXPECT_EQ(a.app.Doc().CurrentCamera, 0);
+    commands.Action(ID_SKYLIGHT_MODE)->trigger();
+    EXPECT_TRUE(wall->isVisible());
+}
+
+TEST(Menu, TheToolbarHoldsTenButtonsWithGaps) {
+    App a;
+    QStringList shown;
+    for (QAction* action : a.app.MainFrame().ToolBar().actions())
+        shown << (action->isSeparator() ? QString("|") : action->toolTip());
+    EXPECT_EQ(shown.join(", ").toStdString(),
+              "Add KeyFrame and advance 1 sec, Add or Reset KeyFrame, |, Enlarge Stage, "
+              "Center Camera, Shrink Stage, |, Stretch Keys, Snap to Grid, Lock Set, |, "
+              "Add New Wall Panel, Add New Floor Panel");
+    for (QAction* action : a.app.MainFrame().ToolBar().actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->icon().actualSize(QSize(16, 15)), QSize(16, 15))
+                << action->toolTip().toStdString();
+        }
+    }
+}
+
+TEST(Menu, ThePictureEditionHasNoSetMenuAndStagesPicturesStraightDown) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "/opt/lanternfly/pictures", &prompter);
+    app.Start({});
+    EXPECT_TRUE(app.PictureEdition());
+    QStringList titles;
+    for (QAction* top : app.MainFrame().menuBar()->actions())
+        titles << top->text();
+    EXPECT_EQ(titles.join("|"), "&File|&Edit|Sta&ge|&Player|Pictures|&Help");
+    CommandSet& commands = app.MainFrame().Commands();
+    EXPECT_EQ(commands.Action(ID_SKYLIGHT_MODE), nullptr);
+    EXPECT_EQ(commands.Action(ID_ADD_ACTOR)->text(), "Add Picture");
+    EXPECT_EQ(commands.Action(ID_DELETE_ACTOR)->text(), "Delete Picture");
+    EXPECT_TRUE(app.Doc().RostrumMode);
+    ASSERT_EQ(app.Doc().SceneCount(), 1);
+    EXPECT_EQ(app.Doc().Scene(0)->EndFrame - app.Doc().Scene(0)->StartFrame, 300);
+    for (const char* name : {"kestrel", "/usr/bin/KESTREL-dev", "MyKestrel"})
+        EXPECT_FALSE(IsPictureEditionName(name)) << name;
+}
+
+TEST(StatusBar, TimelineZoomStepsAndTheTextThatNamesThem) {
+    EXPECT_EQ(HalvedTimelineScale(20), 15);
+    EXPECT_EQ(HalvedTimelineScale(60), 30);
+    EXPECT_EQ(DoubledTimelineScale(600), 960);
+    EXPECT_EQ(DoubledTimelineScale(30), 60);
+    struct Case {
+        int scale, frameRate;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{60, 2997, "2  Seconds"}, Case{30, 2997, "1  Second"}, Case{15, 2997, "1/2  Second"},
+          Case{120, 2500, "4  Seconds"}, Case{36, 2400, "1  Seconds"}})
+        EXPECT_EQ(TimelineScaleText(c.scale, c.frameRate), c.text) << c.scale;
+
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    const int start = a.app.Doc().TimelineScale;
+    commands.Action(ID_TIMELINE_SCALE_UP)->trigger();
+    EXPECT_EQ(a.app.Doc().TimelineScale, start * 2);
+    EXPECT_EQ(a.Settings().Get(Settings::TimelineScale(3000)), start * 2);
+    auto* text = a.app.MainFrame().findChild<QLabel*>("timelineScale");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().toStdString(), TimelineScaleText(start * 2, a.app.Doc().FrameRate));
+}
+
+TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    commands.Action(ID_HELP_FINDER)->trigger();
+    auto* guide = a.app.MainFrame().findChild<QTextBrowser*>("userGuide");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->toPlainText().contains("Kestrel user guide"));
+    EXPECT_TRUE(guide->toPlainText().contains("Staging a scene"));
+
+    QString version;
+    QTimer::singleShot(0, [&version] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (auto* label = dialog->findChild<QLabel*>("version"))
+            version = label->text();
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    commands.Action(ID_APP_ABOUT)->trigger();
+    EXPECT_TRUE(version.startsWith("Kestrel Version ")) << version.toStdString();
+
+    // The test show lives in the system's temporary folder ($TMPDIR here).
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(a.dir.Path().string()));
+    a.app.Doc().Scene(0)->SetLabel("TEST SHOW");
+    a.prompter.files.push_back((a.dir / "test.shw").string());
+    commands.Action(ID_FILE_SAVE_AS)->trigger();
+    a.app.Doc().NewShow();
+    QAction* f12 = commands.Action(ID_OPEN_TEST_SHOW);
+    EXPECT_EQ(f12->shortcut(), QKeySequence(Qt::Key_F12));
+    f12->trigger();
+    EXPECT_EQ(a.app.Doc().Scene(0)->Label(), "TEST SHOW");
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
+}

@@ -1,0 +1,129 @@
+// The menus as a person uses them: the real kestrel on a virtual X screen, driven only with the
+// keyboard through xdotool, and the settings file it leaves behind.
+
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+#include "support/x_screen.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Waits until `settings` holds `text` (the program writes its settings as they change).
+bool SettingsSay(const std::filesystem::path& settings, const std::string& text) {
+    for (int i = 0; i < 50; ++i) {
+        if (std::filesystem::exists(settings) && ReadText(settings).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ShellScreen, OpenAShowThroughTheFileMenuFlipASettingAndExit) {
+    TempDir dir;
+    const auto show = dir / "garden.shw";
+    WriteText(dir / "garden.json",
+              R"({"scenes": [{"kind": "Scene", "label": "GARDEN", "end": 120}]})");
+    const auto made =
+        RunCommand(KESTREL_CLI, {"convert", (dir / "garden.json").string(), show.string(),
+                                 "--profile", (dir / "cli.ini").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const auto settings = dir / "kestrel.ini";
+
+    XScreen screen(1280, 1024);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + settings.string()});
+    ASSERT_TRUE(kestrel.Started());
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+    }
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up picture
+    // No window manager: a click on the timeline pane gives the window the keyboard.
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+
+    // File by its mnemonic, then Open Show by its own; the file dialog takes a typed path.
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "o"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"type", "--delay", "20", show.string()});
+    screen.XDoTool({"key", "Return"});
+    EXPECT_TRUE(SettingsSay(settings, "File1=" + show.string())) << "the show joins the list";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string title =
+        screen.XDoTool({"getwindowname", window.substr(0, window.find('\n'))});
+    EXPECT_NE(title.find("garden"), std::string::npos) << title;
+
+    // Stage -> Draw Grid Floor, by mnemonics: the grid was off, the setting says on.
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+    screen.XDoTool({"key", "alt+g"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "g"});
+    EXPECT_TRUE(SettingsSay(settings, "ShowGrid=1")) << ReadText(settings);
+
+    // File -> Exit.
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "x"});
+    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    const std::string saved = ReadText(settings);
+    EXPECT_NE(saved.find("ShowGrid=1\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("File1=" + show.string() + "\n"), std::string::npos) << saved;
+}
+
+TEST(ShellScreen, ALinkUnderAnotherNameRunsThePictureEdition) {
+    TempDir dir;
+    const auto link = dir / "pictures";
+    std::filesystem::create_symlink(KESTREL_GUI_PROGRAM, link);
+    const auto settings = dir / "kestrel.ini";
+    const auto saved = dir / "board.shw";
+
+    XScreen screen(1280, 1024);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(link.string(), {},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + settings.string()});
+    ASSERT_TRUE(kestrel.Started());
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+    }
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+
+    // File -> Save Show As, then File -> Exit.
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "a"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"type", "--delay", "20", saved.string()});
+    screen.XDoTool({"key", "Return"});
+    EXPECT_TRUE(SettingsSay(settings, "File1=" + saved.string()));
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"}); // the keys back to the window
+    screen.XDoTool({"key", "alt+f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "x"});
+    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+
+    // The show it started with: one scene of 300 frames, its camera looking straight down from
+    // the rostrum's height.
+    const auto dumped =
+        RunCommand(KESTREL_CLI, {"dump", saved.string(), "--profile", (dir / "cli.ini").string()});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+    const auto show = nlohmann::json::parse(dumped.out);
+    ASSERT_EQ(show["scenes"].size(), 1u);
+    const auto& scene = show["scenes"][0];
+    EXPECT_EQ(scene["end"].get<int>() - scene["start"].get<int>(), 300);
+    const auto& camera = scene["children"][0];
+    EXPECT_EQ(camera["kind"], "Camera");
+    EXPECT_EQ(camera["keys"][0]["channels"][1].get<double>(), 200.0) << camera.dump();
+}
