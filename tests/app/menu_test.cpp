@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -192,13 +191,9 @@ TEST(Menu, EveryFlipWritesItsSettingAtOnceAndMovesItsCheckMark) {
 TEST(Menu, CameraPathAsksForItsColourAndReticleFlipsOnTheMonitor) {
     App a;
     CommandSet& commands = a.app.MainFrame().Commands();
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
-        dialog->accept();
-    });
+    a.prompter.colors = {0x302010};
     commands.Action(ID_CAMERA_PATH)->trigger();
+    EXPECT_EQ(a.prompter.colorsAsked, std::vector<int32_t>{0}); // the chooser opens on black
     EXPECT_TRUE(commands.Action(ID_CAMERA_PATH)->isChecked());
     EXPECT_EQ(a.Settings().Get(Settings::ShowCameraPath), 0x302010);
     commands.Action(ID_CAMERA_PATH)->trigger();
