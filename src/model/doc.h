@@ -40,8 +40,11 @@ public:
     void AttachMovies(MovieHooks* hooks) { movies_.Attach(hooks); }
     void AttachSounds(SoundHooks* hooks) { sounds_.Attach(hooks); }
     void AttachScripts(ScriptHooks* hooks) { scripts_.Attach(hooks); }
-    // The attached picture part, or one that loads nothing.
+    // The attached parts, or ones that load nothing.
     PictureHooks& Pictures() const { return *pictures_.operator->(); }
+    MovieHooks& Movies() const { return *movies_.operator->(); }
+    SoundHooks& Sounds() const { return *sounds_.operator->(); }
+    ScriptHooks& Scripts() const { return *scripts_.operator->(); }
     void AddObserver(DocObserver* observer);
     void RemoveObserver(DocObserver* observer);
 

@@ -484,24 +484,23 @@ void CTimeline::EditElement(Element& element) {
 
 // A file newly chosen in the information dialog is loaded as its kind loads files.
 void CTimeline::ReloadFile(Element& element) {
-    MediaHooks& media = doc_.Media();
     switch (element.Kind()) {
     case ElementKind::Scene:
         doc_.OpenSet(element.FilePath(), &element, false, false);
         break;
     case ElementKind::Actor:
-        media.LoadActorPicture(element, true);
+        doc_.Pictures().LoadActorPicture(element, true);
         break;
     case ElementKind::Sound:
-        if (const auto length = media.SoundLength(element.FilePath(), doc_.FrameRate))
+        if (const auto length = doc_.Sounds().SoundLength(element.FilePath(), doc_.FrameRate))
             element.EndFrame = element.StartFrame + *length;
         break;
     case ElementKind::Movie:
-        if (const auto length = media.MovieLength(element.FilePath(), doc_.FrameRate))
+        if (const auto length = doc_.Movies().MovieLength(element.FilePath(), doc_.FrameRate))
             element.EndFrame = element.StartFrame + *length;
         break;
     case ElementKind::Script:
-        media.LoadScript(element.FilePath());
+        doc_.Scripts().LoadScript(element.FilePath());
         break;
     default:
         break;
