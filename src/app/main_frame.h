@@ -4,12 +4,25 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
 class CDoc;
 class CMonitor;
+class CMView;
 class CStage;
+class CTimeline;
 class InfoColumn;
+class MainPlayerHost;
+class MainTimelineHost;
+class PendingInfoDialogs;
+class Player;
+class PromptTimecodeAsker;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
+class QtFramePrompter;
+class SteadyPlayClock;
 
 // The main window. Its client area is split as the program has always laid it out: the stage
 // at the top left, the monitor above the transport controls at the top right, and the timeline
@@ -22,6 +35,14 @@ public:
 
     CMonitor& Monitor() { return *monitor_; }
     CStage& Stage() { return *stage_; }
+    CTimeline& Timeline() { return *timeline_; }
+    CMView& Transport() { return *transport_; }
+    ::Player& Player() { return *player_; }
+    InfoColumn& Info() { return *info_; }
+    // The program's name and timecode prompts, as dialogs over this window.
+    QtFramePrompter& Prompts() { return *prompts_; }
+    // The jog-amount command (32780): the frames one jog moves.
+    void AskJogAmount();
 
     // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
     // the transport pane takes what is left below it. A negative size keeps the present one.
@@ -39,7 +60,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* MakePane(const QString& name);
+    void MakeTimeline();
+    void MakeTransport();
+    // During play, whether an input goes on: the transport's own controls take theirs, and a
+    // left press in the timeline plays on from the frame under it.
+    bool TakesPlayInput(QObject* receiver, const QEvent& event);
+    // The stage's play keys: 0 and O play from the first frame, P from the current one.
+    bool PlayFromStageKey(const QKeyEvent& key);
+    // The status bar's reverse, stop and play buttons sit in its middle.
+    void PlaceMirrorButtons();
     // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels
     // above its bottom to 12 above, inset by 3.
     void PlaceInfoColumn();
@@ -50,7 +79,16 @@ private:
     QSplitter* rightColumn_ = nullptr;
     CMonitor* monitor_ = nullptr;
     CStage* stage_ = nullptr;
-    QWidget* timeline_ = nullptr;
+    std::unique_ptr<QtFramePrompter> prompts_;
+    std::unique_ptr<PromptTimecodeAsker> asker_;
+    std::unique_ptr<PendingInfoDialogs> infoDialogs_;
+    std::unique_ptr<MainTimelineHost> timelineHost_;
+    std::unique_ptr<MainPlayerHost> playerHost_;
+    std::unique_ptr<SteadyPlayClock> clock_;
+    std::unique_ptr<::Player> player_;
+    CTimeline* timeline_ = nullptr;
+    CMView* transport_ = nullptr;
+    std::vector<QWidget*> mirrors_;
     InfoColumn* info_ = nullptr;
     QLabel* summary_ = nullptr;
     bool settingPanes_ = false;

@@ -9,6 +9,7 @@ class PictureLoader;
 class ProfileStore;
 class Prompter;
 class QtPrompter;
+class WaveSoundHooks;
 
 // The program: its settings, the one show document and the main window, made in that order and
 // destroyed in reverse.
@@ -34,4 +35,5 @@ private:
     std::unique_ptr<CDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<PictureLoader> pictures_;
+    std::unique_ptr<WaveSoundHooks> sounds_;
 };

@@ -11,7 +11,8 @@
 #include <QPainter>
 
 CMView::CMView(CDoc& doc, Player& player, PlayerHost& host, TimecodeAsker& asker, QWidget* parent)
-    : QWidget(parent), doc_(doc), player_(player), host_(host), asker_(asker) {
+    : QWidget(parent), doc_(doc), player_(player), host_(host), asker_(asker),
+      timeShown_(doc.CurrentFrame) {
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kTransportControls; ++i) {
         buttons_[i] = new TransportButton(static_cast<TransportControl>(i), art_, this);
@@ -43,6 +44,11 @@ void CMView::ShowMode(int32_t mode) {
 
 void CMView::ShowLoop(bool loopOn) {
     Button(TransportControl::Loop)->SetLit(loopOn);
+}
+
+void CMView::ShowTime(int32_t frame) {
+    timeShown_ = frame;
+    update(layout_.timeBox);
 }
 
 TransportButton* CMView::MakeMirrorButton(TransportControl control, QWidget* parent) {
@@ -130,7 +136,7 @@ TransportShow CMView::Shown() const {
     show.loopOn = player_.LoopOn;
     show.rostrum = doc_.RostrumMode;
     show.fullScreen = host_.MonitorFullScreen();
-    show.frame = doc_.CurrentFrame;
+    show.frame = timeShown_;
     show.frameRate = doc_.FrameRate;
     for (int i = 0; i < kTransportControls; ++i)
         if (buttons_[i]->isDown())
@@ -142,11 +148,12 @@ QImage CMView::Picture() const {
     return TransportPicture(art_, size(), Shown());
 }
 
-void CMView::FrameChanged(int32_t) {
-    update(layout_.timeBox);
+void CMView::FrameChanged(int32_t frame) {
+    ShowTime(frame);
 }
 
 void CMView::RedrawViews() {
+    timeShown_ = doc_.CurrentFrame;
     // The rostrum hides next camera.
     LayOut();
     update();

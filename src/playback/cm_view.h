@@ -35,6 +35,8 @@ public:
     void ShowMode(int32_t mode);
     // The loop button's face: on or off.
     void ShowLoop(bool loopOn);
+    // The time box shows a frame: the current one, or the edge of a bar being dragged.
+    void ShowTime(int32_t frame);
     // A button for the status bar that mirrors reverse, stop or play, lit with them; it is
     // deleted with the pane.
     TransportButton* MakeMirrorButton(TransportControl control, QWidget* parent);
@@ -70,5 +72,6 @@ private:
     std::array<TransportButton*, kTransportControls> buttons_{};
     std::vector<QPointer<TransportButton>> mirrors_;
     QImage buffer_;
+    int32_t timeShown_ = 0;
     bool actedOnPress_ = false; // the press of the button now held acted: its click does not
 };

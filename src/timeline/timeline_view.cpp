@@ -95,6 +95,10 @@ void CTimeline::Redraw() {
     viewport()->update();
 }
 
+int32_t CTimeline::FrameAt(QPoint point) const {
+    return XToFrame(Logical(point).x(), scale_);
+}
+
 QPoint CTimeline::ScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
