@@ -116,6 +116,8 @@ void CTimeline::PaintContent() {
     const QSize size = viewport()->size();
     if (content_.size() != size)
         content_ = QImage(size, QImage::Format_RGB32);
+    // The layout leaves the bottom row to the background, as the printed timeline does.
+    content_.fill(Qt::white);
     QPainter painter(&content_);
     painter.translate(-ScrollPosition());
     TimelineLook look;
