@@ -11,8 +11,7 @@
 #include <QPainter>
 
 CMView::CMView(CDoc& doc, Player& player, PlayerHost& host, TimecodeAsker& asker, QWidget* parent)
-    : QWidget(parent), doc_(doc), player_(player), host_(host), asker_(asker),
-      timeShown_(doc.CurrentFrame) {
+    : QWidget(parent), doc_(doc), player_(player), host_(host), asker_(asker) {
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kTransportControls; ++i) {
         buttons_[i] = new TransportButton(static_cast<TransportControl>(i), art_, this);
@@ -47,7 +46,10 @@ void CMView::ShowLoop(bool loopOn) {
 }
 
 void CMView::ShowTime(int32_t frame) {
-    timeShown_ = frame;
+    if (frame == doc_.CurrentFrame)
+        timeShown_.reset();
+    else
+        timeShown_ = frame;
     update(layout_.timeBox);
 }
 
@@ -136,7 +138,7 @@ TransportShow CMView::Shown() const {
     show.loopOn = player_.LoopOn;
     show.rostrum = doc_.RostrumMode;
     show.fullScreen = host_.MonitorFullScreen();
-    show.frame = timeShown_;
+    show.frame = timeShown_.value_or(doc_.CurrentFrame);
     show.frameRate = doc_.FrameRate;
     for (int i = 0; i < kTransportControls; ++i)
         if (buttons_[i]->isDown())
@@ -148,12 +150,13 @@ QImage CMView::Picture() const {
     return TransportPicture(art_, size(), Shown());
 }
 
-void CMView::FrameChanged(int32_t frame) {
-    ShowTime(frame);
+void CMView::FrameChanged(int32_t) {
+    timeShown_.reset();
+    update(layout_.timeBox);
 }
 
 void CMView::RedrawViews() {
-    timeShown_ = doc_.CurrentFrame;
+    timeShown_.reset();
     // The rostrum hides next camera.
     LayOut();
     update();
