@@ -12,7 +12,9 @@
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
+#include "playback/player.h"
 #include "stage/stage_view.h"
+#include "timeline/timeline_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,12 +80,9 @@ void CMainFrame::WireFlipCommands() {
     RenderOptions& render = monitor_->Options();
     const Flip flips[] = {
         {ID_SCALE_KEYS, Settings::ScaleKeys, &doc_.ScaleKeys},
-        {ID_SHOW_ON_DRAG, Settings::ShowOnDrag, &pending_.ShowOnDrag},
         {ID_GRID_FLOOR, Settings::ShowGrid, &render.ShowGrid},
-        {ID_MOVING_TIMELINE, Settings::MovePlay, &pending_.MovePlay},
-        {ID_MOVING_CAMERA, Settings::MoveCamera, &pending_.MoveCamera},
-        {ID_PLAY_SOUND, Settings::PlayAudio, &pending_.PlayAudio},
-        {ID_SNAP_TO_GRID, Settings::GridSnap, &pending_.GridSnap},
+        {ID_MOVING_CAMERA, Settings::MoveCamera, &player_->MoveCamera},
+        {ID_PLAY_SOUND, Settings::PlayAudio, &player_->PlayAudio},
         {ID_DRAW_SET, Settings::ShowSet, &render.ShowSet},
         {ID_COLOR_KEY, Settings::ColorKeying, &doc_.ColorKeying},
         {ID_SMOOTH_FILTERING, Settings::Filtering, &doc_.Filtering},
@@ -97,6 +96,13 @@ void CMainFrame::WireFlipCommands() {
         });
         commands_->CheckWith(flip.id, [flag = flip.flag] { return *flag; });
     }
+    // Flags the stage and the timeline keep themselves, writing them as they flip.
+    commands_->Handle(ID_SHOW_ON_DRAG, [this] { stage_->ToggleShowOnDrag(); });
+    commands_->CheckWith(ID_SHOW_ON_DRAG, [this] { return stage_->ShowOnDrag(); });
+    commands_->Handle(ID_SNAP_TO_GRID, [this] { stage_->ToggleGridSnap(); });
+    commands_->CheckWith(ID_SNAP_TO_GRID, [this] { return stage_->GridSnap(); });
+    commands_->Handle(ID_MOVING_TIMELINE, [this] { timeline_->FlipMovePlay(); });
+    commands_->CheckWith(ID_MOVING_TIMELINE, [this] { return timeline_->MovePlay(); });
     commands_->Handle(ID_SKYLIGHT_MODE, [this] { FlipRostrumMode(); });
     commands_->CheckWith(ID_SKYLIGHT_MODE, [this] { return doc_.RostrumMode; });
     commands_->Handle(ID_CAMERA_PATH, [this] { FlipCameraPath(); });
@@ -138,10 +144,11 @@ void CMainFrame::WireViewCommands() {
         keyHere();
         doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
     });
-    commands_->Handle(ID_TIMELINE_SCALE_DOWN,
-                      [this] { SetTimelineScale(HalvedTimelineScale(doc_.TimelineScale)); });
-    commands_->Handle(ID_TIMELINE_SCALE_UP,
-                      [this] { SetTimelineScale(DoubledTimelineScale(doc_.TimelineScale)); });
+    commands_->Handle(ID_TIMELINE_SCALE_DOWN, [this] { timeline_->HalveScale(); });
+    commands_->Handle(ID_TIMELINE_SCALE_UP, [this] { timeline_->DoubleScale(); });
+    commands_->Handle(ID_TRANSPORT_REVERSE, [this] { player_->SetMode(::Player::Reverse); });
+    commands_->Handle(ID_TRANSPORT_STOP, [this] { player_->SetMode(::Player::Stopped); });
+    commands_->Handle(ID_TRANSPORT_PLAY, [this] { player_->SetMode(::Player::Play); });
     commands_->Handle(ID_CENTER_CAMERA, [this] { stage_->CenterCamera(true); });
     commands_->Handle(ID_ENLARGE_STAGE, [this] { stage_->Enlarge(); });
     commands_->Handle(ID_SHRINK_STAGE, [this] { stage_->Shrink(); });
@@ -175,12 +182,6 @@ void CMainFrame::WireSetAndActorCommands() {
 void CMainFrame::WireHelpCommands() {
     commands_->Handle(ID_APP_ABOUT, [this] { ShowAbout(this); });
     commands_->Handle(ID_HELP_FINDER, [this] { ShowUserGuide(this); });
-}
-
-void CMainFrame::SetTimelineScale(int scale) {
-    doc_.TimelineScale = scale;
-    doc_.Profile().Write(Settings::TimelineScale(doc_.FrameRate), scale);
-    doc_.RedrawViews();
 }
 
 void CMainFrame::ShowPanelButtons() {

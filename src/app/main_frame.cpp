@@ -1,26 +1,46 @@
 #include "app/main_frame.h"
 
 #include "app/commands.h"
+#include "app/main_player_host.h"
+#include "app/main_timeline_host.h"
+#include "app/pending_info_dialogs.h"
+#include "app/prompt_timecode_asker.h"
 #include "app/status_bar_controls.h"
 #include "model/doc.h"
 #include "model/timecode.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "playback/cm_view.h"
+#include "playback/play_clock.h"
+#include "playback/player.h"
+#include "playback/timecode_asker.h"
+#include "playback/transport_button.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
+#include "timeline/qt_frame_prompter.h"
+#include "timeline/timeline_view.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition) : doc_(doc) {
+CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
+    : doc_(doc), prompts_(std::make_unique<QtFramePrompter>(this)),
+      asker_(std::make_unique<PromptTimecodeAsker>(doc, *prompts_)),
+      infoDialogs_(std::make_unique<PendingInfoDialogs>(doc.Prompts())),
+      timelineHost_(std::make_unique<MainTimelineHost>(*this)),
+      playerHost_(std::make_unique<MainPlayerHost>(*this)),
+      clock_(std::make_unique<SteadyPlayClock>()),
+      player_(std::make_unique<::Player>(doc, *playerHost_, *clock_)) {
     setWindowTitle(QString::fromStdString(ShowTitle({})));
     resize(1024, 720);
 
@@ -30,11 +50,13 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition) : doc_(doc) {
     topRow_ = new QSplitter(Qt::Horizontal);
     rightColumn_ = new QSplitter(Qt::Vertical);
     rightColumn_->addWidget(monitor_);
-    rightColumn_->addWidget(MakePane(tr("Transport")));
+    MakeTransport();
+    rightColumn_->addWidget(transport_);
     connect(monitor_, &CMonitor::DockRequested, this, [this] {
         rightColumn_->insertWidget(0, monitor_);
         SetPaneSizes(-1, -1);
     });
+    connect(monitor_, &CMonitor::PlayRequested, this, [this] { player_->SetMode(::Player::Play); });
     connect(monitor_, &CMonitor::CloseRequested, this, &QWidget::close);
     connect(monitor_, &CMonitor::OpenGLUnavailable, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
@@ -44,7 +66,7 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition) : doc_(doc) {
 
     outer_ = new QSplitter(Qt::Vertical);
     outer_->addWidget(topRow_);
-    timeline_ = MakePane(tr("Timeline"));
+    MakeTimeline();
     outer_->addWidget(timeline_);
     setCentralWidget(outer_);
     // As the window grows or shrinks, the stage column and the top row keep their sizes (and
@@ -64,16 +86,18 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition) : doc_(doc) {
     statusBar()->addWidget(summary_);
     MakeMenuAndToolBar(pictureEdition);
     statusControls_ = new StatusBarControls(*statusBar(), *commands_);
-    doc_.TimelineScale = doc_.Profile().Get(Settings::TimelineScale(doc_.FrameRate));
     statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
+    connect(timeline_, &CTimeline::ScaleChanged, this,
+            [this](int32_t scale) { statusControls_->SetScaleText(scale, doc_.FrameRate); });
     setAcceptDrops(true);
+    for (TransportControl control :
+         {TransportControl::Reverse, TransportControl::Stop, TransportControl::Play})
+        mirrors_.push_back(transport_->MakeMirrorButton(control, statusBar()));
+    statusBar()->installEventFilter(this);
     doc_.AddObserver(this);
 }
 
 void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
-    const ProfileStore& profile = doc_.Profile();
-    pending_ = {profile.GetFlag(Settings::ShowOnDrag), false, profile.GetFlag(Settings::MovePlay),
-                profile.Get(Settings::MoveCamera) == 1, profile.Get(Settings::PlayAudio) == 1};
     commands_ = new CommandSet(MenuFor(pictureEdition), this);
     commands_->FillMenuBar(*menuBar());
     toolbar_ = new QToolBar(tr("Toolbar"), this);
@@ -93,16 +117,56 @@ void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
 
 CMainFrame::~CMainFrame() {
     doc_.RemoveObserver(this);
+    // The panes go while the player and the hosts they call are still here.
+    delete outer_;
 }
 
-QWidget* CMainFrame::MakePane(const QString& name) {
-    // Each pane's view arrives with its own part of the program; until then it is a named frame.
-    auto* pane = new QLabel(name);
-    pane->setAlignment(Qt::AlignCenter);
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setMinimumSize(80, 60);
-    pane->setObjectName(name);
-    return pane;
+void CMainFrame::MakeTimeline() {
+    timeline_ = new CTimeline(doc_, *timelineHost_, *infoDialogs_);
+    timeline_->setMinimumSize(80, 60);
+}
+
+void CMainFrame::MakeTransport() {
+    transport_ = new CMView(doc_, *player_, *playerHost_, *asker_);
+    player_->SetPlayInputPassThrough(
+        [this](QObject* receiver, const QEvent& event) { return TakesPlayInput(receiver, event); });
+}
+
+bool CMainFrame::TakesPlayInput(QObject* receiver, const QEvent& event) {
+    if (receiver->isWindowType() || TransportTakesPlayInput(receiver, event))
+        return true;
+    if (receiver == timeline_->viewport() && event.type() == QEvent::MouseButtonPress) {
+        const auto& press = static_cast<const QMouseEvent&>(event);
+        if (press.button() == Qt::LeftButton)
+            player_->PlayFrom(timeline_->FrameAt(press.position().toPoint()));
+    }
+    return false;
+}
+
+bool CMainFrame::PlayFromStageKey(const QKeyEvent& key) {
+    if (stage_->ShowingStartup())
+        return false; // the key ends the start-up picture
+    switch (key.key()) {
+    case Qt::Key_0:
+    case Qt::Key_O:
+        doc_.GoToFrame(0, true);
+        [[fallthrough]];
+    case Qt::Key_P:
+        player_->SetMode(::Player::Play);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::AskJogAmount() {
+    ::AskJogAmount(*player_, *asker_);
+}
+
+void CMainFrame::PlaceMirrorButtons() {
+    const int left = statusBar()->width() / 2 - 50;
+    for (int i = 0; i < static_cast<int>(mirrors_.size()); ++i)
+        mirrors_[i]->setGeometry(left + 20 * i, 4, 18, 14);
 }
 
 void CMainFrame::RestoreGeometry() {
@@ -158,6 +222,10 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == stage_ && event->type() == QEvent::Resize)
         SetPaneSizes(-1, -1);
+    if (watched == statusBar() && event->type() == QEvent::Resize)
+        PlaceMirrorButtons();
+    if (watched == stage_ && event->type() == QEvent::KeyPress)
+        return PlayFromStageKey(static_cast<const QKeyEvent&>(*event));
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -4,27 +4,30 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
 class CDoc;
 class Element;
 class CommandSet;
 class CMonitor;
+class CMView;
 class CStage;
+class CTimeline;
 class InfoColumn;
+class MainPlayerHost;
+class MainTimelineHost;
+class PendingInfoDialogs;
+class Player;
+class PromptTimecodeAsker;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QToolBar;
 class StatusBarControls;
 
-// Settings whose owners (stage editing, the timeline, the transport pane) are not part of the
-// window yet: the frame keeps the flags its menu shows and flips, read from and written to the
-// profile like every other; each owner reads its own at start-up.
-struct PendingFlags {
-    bool ShowOnDrag = true;
-    bool GridSnap = false;
-    bool MovePlay = true;
-    bool MoveCamera = false;
-    bool PlayAudio = true;
-};
+class QtFramePrompter;
+class SteadyPlayClock;
 
 // The main window. Its client area is split as the program has always laid it out: the stage
 // at the top left, the monitor above the transport controls at the top right, and the timeline
@@ -40,13 +43,20 @@ public:
     CStage& Stage() { return *stage_; }
     CommandSet& Commands() { return *commands_; }
     QToolBar& ToolBar() { return *toolbar_; }
-    const PendingFlags& Pending() const { return pending_; }
 
     // Opens a show, a set or a picture by its type (the command line, dropped files and the
     // recent-file list come here); a show that opens goes to the top of the recent files.
     void OpenFile(const std::string& path);
     // The toolbar's wall and floor buttons are there only outside rostrum mode.
     void ShowPanelButtons();
+    CTimeline& Timeline() { return *timeline_; }
+    CMView& Transport() { return *transport_; }
+    ::Player& Player() { return *player_; }
+    InfoColumn& Info() { return *info_; }
+    // The program's name and timecode prompts, as dialogs over this window.
+    QtFramePrompter& Prompts() { return *prompts_; }
+    // The jog-amount command (32780): the frames one jog moves.
+    void AskJogAmount();
 
     // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
     // the transport pane takes what is left below it. A negative size keeps the present one.
@@ -77,9 +87,17 @@ private:
     std::string RecentFile(int index) const;
     void FlipRostrumMode();
     void FlipCameraPath();
-    void SetTimelineScale(int scale);
     void DropUnloadedActor(Element& scene, bool say);
     QWidget* MakePane(const QString& name);
+    void MakeTimeline();
+    void MakeTransport();
+    // During play, whether an input goes on: the transport's own controls take theirs, and a
+    // left press in the timeline plays on from the frame under it.
+    bool TakesPlayInput(QObject* receiver, const QEvent& event);
+    // The stage's play keys: 0 and O play from the first frame, P from the current one.
+    bool PlayFromStageKey(const QKeyEvent& key);
+    // The status bar's reverse, stop and play buttons sit in its middle.
+    void PlaceMirrorButtons();
     // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels
     // above its bottom to 12 above, inset by 3.
     void PlaceInfoColumn();
@@ -90,12 +108,20 @@ private:
     QSplitter* rightColumn_ = nullptr;
     CMonitor* monitor_ = nullptr;
     CStage* stage_ = nullptr;
-    QWidget* timeline_ = nullptr;
+    std::unique_ptr<QtFramePrompter> prompts_;
+    std::unique_ptr<PromptTimecodeAsker> asker_;
+    std::unique_ptr<PendingInfoDialogs> infoDialogs_;
+    std::unique_ptr<MainTimelineHost> timelineHost_;
+    std::unique_ptr<MainPlayerHost> playerHost_;
+    std::unique_ptr<SteadyPlayClock> clock_;
+    std::unique_ptr<::Player> player_;
+    CTimeline* timeline_ = nullptr;
+    CMView* transport_ = nullptr;
+    std::vector<QWidget*> mirrors_;
     InfoColumn* info_ = nullptr;
     QLabel* summary_ = nullptr;
     bool settingPanes_ = false;
     CommandSet* commands_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     StatusBarControls* statusControls_ = nullptr;
-    PendingFlags pending_;
 };

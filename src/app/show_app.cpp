@@ -6,6 +6,7 @@
 #include "model/doc.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "playback/wave_player.h"
 #include "stage/stage_view.h"
 
 #include <QFileInfo>
@@ -38,12 +39,16 @@ CShowApp::CShowApp(const std::string& profilePath, const std::string& programPat
     // Pictures become textures on the monitor.
     pictures_ = std::make_unique<PictureLoader>(*doc_, frame_->Monitor());
     pictures_->AttachToDocument();
+    // A sound added to a scene lasts as long as its file.
+    sounds_ = std::make_unique<WaveSoundHooks>(*prompter);
+    doc_->AttachSounds(sounds_.get());
     if (ownPrompter_)
         ownPrompter_->Attach(frame_.get(), frame_->statusBar());
 }
 
 CShowApp::~CShowApp() {
     pictures_->AttachToDocument(false);
+    doc_->AttachSounds(nullptr);
 }
 
 void CShowApp::Start(const std::string& path) {

@@ -9,6 +9,7 @@ class PictureLoader;
 class ProfileStore;
 class Prompter;
 class QtPrompter;
+class WaveSoundHooks;
 
 // True when the program file's name, in capitals, lacks "KESTREL".
 bool IsPictureEditionName(const std::string& programPath);
@@ -40,4 +41,5 @@ private:
     std::unique_ptr<CDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<PictureLoader> pictures_;
+    std::unique_ptr<WaveSoundHooks> sounds_;
 };

@@ -1,6 +1,7 @@
 #include "app/status_bar_controls.h"
 
 #include "app/commands.h"
+#include "timeline/time_scale.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -8,21 +9,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-
-int HalvedTimelineScale(int scale) {
-    return std::max(15, scale / 2);
-}
-
-int DoubledTimelineScale(int scale) {
-    return std::min(960, scale * 2);
-}
-
-std::string TimelineScaleText(int scale, int frameRate) {
-    const int second = (frameRate + 50) / 100; // the rate rounded to whole frames
-    if (second <= 0 || scale < second)
-        return "1/2  Second";
-    return std::to_string(scale / second) + "  Second" + (scale > second ? "s" : "");
-}
 
 namespace {
 
@@ -39,11 +25,6 @@ QToolButton* MakeButton(QStatusBar& bar, QAction* action, const QString& face) {
 
 StatusBarControls::StatusBarControls(QStatusBar& bar, CommandSet& commands)
     : QObject(&bar), bar_(bar) {
-    const int transport[] = {ID_TRANSPORT_REVERSE, ID_TRANSPORT_STOP, ID_TRANSPORT_PLAY};
-    const QString faces[] = {QStringLiteral("\u25C0"), QStringLiteral("\u25A0"),
-                             QStringLiteral("\u25B6")};
-    for (int i = 0; i < 3; ++i)
-        transport_[i] = MakeButton(bar, commands.Action(transport[i]), faces[i]);
     scaleDown_ = MakeButton(bar, commands.Action(ID_TIMELINE_SCALE_DOWN), "-");
     scaleUp_ = MakeButton(bar, commands.Action(ID_TIMELINE_SCALE_UP), "+");
     scaleText_ = new QLabel(&bar);
@@ -59,7 +40,7 @@ StatusBarControls::StatusBarControls(QStatusBar& bar, CommandSet& commands)
 }
 
 void StatusBarControls::SetScaleText(int scale, int frameRate) {
-    scaleText_->setText(QString::fromStdString(TimelineScaleText(scale, frameRate)));
+    scaleText_->setText(QString::fromStdString(::ScaleText(scale, frameRate)));
 }
 
 bool StatusBarControls::eventFilter(QObject* watched, QEvent* event) {
@@ -72,14 +53,10 @@ void StatusBarControls::Place() {
     const int width = bar_.width();
     const int top = 2;
     const int height = std::max(16, bar_.height() - 4);
-    for (int i = 0; i < 3; ++i)
-        transport_[i]->setGeometry(width / 2 - 50 + 20 * i, top, 18, height);
     scaleDown_->setGeometry(width - 120, top, 18, height);
     scaleText_->setGeometry(width - 100, top, 60, height);
     scaleUp_->setGeometry(width - 36, top, 18, height);
     for (QWidget* widget : {static_cast<QWidget*>(scaleDown_), static_cast<QWidget*>(scaleText_),
                             static_cast<QWidget*>(scaleUp_)})
         widget->raise();
-    for (QToolButton* button : transport_)
-        button->raise();
 }

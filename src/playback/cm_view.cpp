@@ -45,6 +45,14 @@ void CMView::ShowLoop(bool loopOn) {
     Button(TransportControl::Loop)->SetLit(loopOn);
 }
 
+void CMView::ShowTime(int32_t frame) {
+    if (frame == doc_.CurrentFrame)
+        timeShown_.reset();
+    else
+        timeShown_ = frame;
+    update(layout_.timeBox);
+}
+
 TransportButton* CMView::MakeMirrorButton(TransportControl control, QWidget* parent) {
     auto* mirror = new TransportButton(control, art_, parent);
     mirror->SetLit(control == ModeButton(player_.Mode()));
@@ -130,7 +138,7 @@ TransportShow CMView::Shown() const {
     show.loopOn = player_.LoopOn;
     show.rostrum = doc_.RostrumMode;
     show.fullScreen = host_.MonitorFullScreen();
-    show.frame = doc_.CurrentFrame;
+    show.frame = timeShown_.value_or(doc_.CurrentFrame);
     show.frameRate = doc_.FrameRate;
     for (int i = 0; i < kTransportControls; ++i)
         if (buttons_[i]->isDown())
@@ -143,10 +151,12 @@ QImage CMView::Picture() const {
 }
 
 void CMView::FrameChanged(int32_t) {
+    timeShown_.reset();
     update(layout_.timeBox);
 }
 
 void CMView::RedrawViews() {
+    timeShown_.reset();
     // The rostrum hides next camera.
     LayOut();
     update();

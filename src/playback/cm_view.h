@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class CDoc;
@@ -35,6 +36,9 @@ public:
     void ShowMode(int32_t mode);
     // The loop button's face: on or off.
     void ShowLoop(bool loopOn);
+    // The time box shows a frame other than the current one (the edge of a bar being dragged)
+    // until the current frame next changes.
+    void ShowTime(int32_t frame);
     // A button for the status bar that mirrors reverse, stop or play, lit with them; it is
     // deleted with the pane.
     TransportButton* MakeMirrorButton(TransportControl control, QWidget* parent);
@@ -70,5 +74,6 @@ private:
     std::array<TransportButton*, kTransportControls> buttons_{};
     std::vector<QPointer<TransportButton>> mirrors_;
     QImage buffer_;
+    std::optional<int32_t> timeShown_;
     bool actedOnPress_ = false; // the press of the button now held acted: its click does not
 };

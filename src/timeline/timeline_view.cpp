@@ -95,6 +95,10 @@ void CTimeline::Redraw() {
     viewport()->update();
 }
 
+int32_t CTimeline::FrameAt(QPoint point) const {
+    return XToFrame(Logical(point).x(), scale_);
+}
+
 QPoint CTimeline::ScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
@@ -112,6 +116,8 @@ void CTimeline::PaintContent() {
     const QSize size = viewport()->size();
     if (content_.size() != size)
         content_ = QImage(size, QImage::Format_RGB32);
+    // The layout leaves the bottom row to the background, as the printed timeline does.
+    content_.fill(Qt::white);
     QPainter painter(&content_);
     painter.translate(-ScrollPosition());
     TimelineLook look;

@@ -38,6 +38,8 @@ public:
     // "Moving Timeline": flips the flag and writes Timeline/MovePlay.
     void FlipMovePlay();
     int32_t ShowLength() const { return layout_.ShowLength; }
+    // The frame under a point of the viewport.
+    int32_t FrameAt(QPoint point) const;
 
     // Lays out again and repaints.
     void Redraw();

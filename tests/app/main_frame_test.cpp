@@ -3,15 +3,17 @@
 #include "model/doc.h"
 #include "model/doc_observer.h"
 #include "monitor/monitor_view.h"
+#include "playback/cm_view.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "timeline/timeline_view.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,11 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     ASSERT_EQ(app.Doc().SceneCount(), 1);
     EXPECT_EQ(app.Doc().Scene(0)->ChildCount(), 4);
     EXPECT_EQ(app.Doc().ProgramPath, "/usr/bin/kestrel");
-    // The panes the views go into: stage and monitor over transport, timeline below.
-    for (const char* pane : {"Transport", "Timeline"})
-        EXPECT_NE(app.MainFrame().findChild<QLabel*>(pane), nullptr) << pane;
+    // The panes: stage and monitor over the transport, the timeline below.
     EXPECT_NE(app.MainFrame().findChild<CMonitor*>(), nullptr);
     EXPECT_NE(app.MainFrame().findChild<CStage*>(), nullptr);
+    EXPECT_NE(app.MainFrame().findChild<CMView*>(), nullptr);
+    EXPECT_NE(app.MainFrame().findChild<CTimeline*>(), nullptr);
     // The monitor keeps the show's picture shape (0.75) across the right column.
     const CMonitor& monitor = app.MainFrame().Monitor();
     const int columnWidth =

@@ -9,6 +9,7 @@
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
+#include "timeline/time_scale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,20 +270,7 @@ TEST(Menu, ThePictureEditionHasNoSetMenuAndStagesPicturesStraightDown) {
         EXPECT_FALSE(IsPictureEditionName(name)) << name;
 }
 
-TEST(StatusBar, TimelineZoomStepsAndTheTextThatNamesThem) {
-    EXPECT_EQ(HalvedTimelineScale(20), 15);
-    EXPECT_EQ(HalvedTimelineScale(60), 30);
-    EXPECT_EQ(DoubledTimelineScale(600), 960);
-    EXPECT_EQ(DoubledTimelineScale(30), 60);
-    struct Case {
-        int scale, frameRate;
-        const char* text;
-    };
-    for (const Case& c :
-         {Case{60, 2997, "2  Seconds"}, Case{30, 2997, "1  Second"}, Case{15, 2997, "1/2  Second"},
-          Case{120, 2500, "4  Seconds"}, Case{36, 2400, "1  Seconds"}})
-        EXPECT_EQ(TimelineScaleText(c.scale, c.frameRate), c.text) << c.scale;
-
+TEST(StatusBar, TimelineZoomButtonsStepTheTimelineAndNameTheZoom) {
     App a;
     CommandSet& commands = a.app.MainFrame().Commands();
     const int start = a.app.Doc().TimelineScale;
@@ -291,7 +279,7 @@ TEST(StatusBar, TimelineZoomStepsAndTheTextThatNamesThem) {
     EXPECT_EQ(a.Settings().Get(Settings::TimelineScale(3000)), start * 2);
     auto* text = a.app.MainFrame().findChild<QLabel*>("timelineScale");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text().toStdString(), TimelineScaleText(start * 2, a.app.Doc().FrameRate));
+    EXPECT_EQ(text->text().toStdString(), ScaleText(start * 2, a.app.Doc().FrameRate));
 }
 
 TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {

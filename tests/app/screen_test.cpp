@@ -213,9 +213,11 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
                                         std::to_string(box.top + box.height / 2), "click", "1"};
     };
 
-    // 0 goes to the first frame (no window manager: the click gives the monitor the keys).
+    // 0 plays from the first frame and any key stops it (no window manager: the click gives the
+    // monitor the keys); nothing moves in this show, so every frame looks the same.
     screen.XDoTool(centre(docked));
     screen.XDoTool({"key", "0"});
+    screen.XDoTool({"key", "space"});
     EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "frame-change"), docked);
 
     screen.XDoTool({"key", "z"});

@@ -115,10 +115,14 @@ QRect FindStage(const QImage& screen) {
     return FindBlock(screen, screen.rect(), 200, IsFloor);
 }
 
-// The info column: the grey strip at the left, below the stage.
+// The info column: a grey strip laid over the timeline pane's bottom left, 3 pixels in from the
+// pane's edges, from 152 pixels above its bottom to 15 above. The timeline's own margin is the
+// same grey, so the pane is found by the line of its frame going down its left side.
 QRect FindInfoColumn(const QImage& screen, int below) {
-    return FindBlock(screen, QRect(0, below, 200, screen.height() - below), 4,
-                     [](QRgb pixel) { return pixel == kFloor.rgb(); });
+    const QRect frame = FindBlock(screen, QRect(0, below, 6, screen.height() - below), 1,
+                                  [](QRgb pixel) { return pixel == qRgb(184, 184, 184); });
+    return QRect(QPoint(frame.left() + 3, frame.bottom() - 152),
+                 QPoint(frame.left() + 28, frame.bottom() - 15));
 }
 
 // Text cut by the edge of its strip leaves ink on that edge.
