@@ -1,4 +1,5 @@
 #include "model/doc.h"
+#include "model/info_dialog_calls.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "timeline/timeline_host.h"
@@ -68,9 +69,15 @@ BENCHMARK(BM_TimelineRepaint1600x300)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_ScrollToFrameStep(benchmark::State& state) {
     LargeShow show;
     TimelineHost host;
-    class NoDialogs : public TimelineDialogs {
-        void EditKeyFrame(KeyFrame&, KeyFrame&, bool, const std::string&) override {}
-        bool EditElement(ElementInfoFields&) override { return false; }
+    class NoDialogs : public InfoDialogs {
+        std::optional<InfoChanges> ActorInfo(Element&) override { return std::nullopt; }
+        std::optional<InfoChanges> PanelInfo(Panel&) override { return std::nullopt; }
+        bool KeyFrameInfo(Element&, int, KeyFrame&, bool, const std::string&) override {
+            return false;
+        }
+        std::optional<int> ChooseActionFrame(const std::string&, int) override {
+            return std::nullopt;
+        }
         void ShowText(const std::string&) override {}
     } dialogs;
     CTimeline view(show.doc, host, dialogs);

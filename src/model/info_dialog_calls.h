@@ -26,4 +26,6 @@ public:
                               const std::string& moviePath) = 0;
     // "Choose Action Frame" on a movie, from a frame: the chosen frame on OK.
     virtual std::optional<int> ChooseActionFrame(const std::string& moviePath, int frame) = 0;
+    // A read-only window showing a text (the timeline's listing of a key).
+    virtual void ShowText(const std::string& text) = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/info_dialogs.h"
 #include "model/keyframe.h"
 
 #include <cstdint>
@@ -25,20 +24,4 @@ public:
     virtual void RefreshStage() {}
     // The info column shows a key.
     virtual void ShowKeyInfo(const KeyFrame& /*key*/) {}
-};
-
-// The information dialogs the timeline opens on a right press. The application shows them as
-// windows; tests answer them in code.
-class TimelineDialogs {
-public:
-    virtual ~TimelineDialogs() = default;
-    // The KeyFrame Information dialog on a key, edited in place whatever the button;
-    // `clipboard` is its copy-and-paste store.
-    virtual void EditKeyFrame(KeyFrame& key, KeyFrame& clipboard, bool sceneCamera,
-                              const std::string& filePath) = 0;
-    // The "Actor / Scene Information" dialog on the fields of an element; true on OK with the
-    // fields as edited.
-    virtual bool EditElement(ElementInfoFields& fields) = 0;
-    // A read-only window showing a text (the listing of a key).
-    virtual void ShowText(const std::string& text) = 0;
 };

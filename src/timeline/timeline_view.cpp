@@ -1,6 +1,7 @@
 #include "timeline/timeline_view.h"
 
 #include "model/doc.h"
+#include "model/info_dialog_calls.h"
 #include "model/info_dialogs.h"
 #include "model/media_hooks.h"
 #include "platform/profile_store.h"
@@ -26,7 +27,7 @@ constexpr int kAutoScrollY = 12;
 
 } // namespace
 
-CTimeline::CTimeline(CDoc& doc, TimelineHost& host, TimelineDialogs& dialogs, QWidget* parent)
+CTimeline::CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent)
     : QAbstractScrollArea(parent), doc_(doc), host_(host), dialogs_(dialogs) {
     ProfileStore& profile = doc_.Profile();
     scale_ = std::clamp(profile.Get(Settings::TimelineScale(doc_.FrameRate)), 15, 960);
@@ -455,8 +456,11 @@ void CTimeline::EditKey(Element& element, int k, int x, bool shift) {
     doc_.SaveUndo(source);
     doc_.GoToFrame(XToFrame(x, scale_), true);
     const int32_t oldFrame = key.Frame;
-    dialogs_.EditKeyFrame(key, keyClipboard_, element.Kind() == ElementKind::Scene,
+    dialogs_.KeyFrameInfo(*source, k, keyClipboard_, element.Kind() == ElementKind::Scene,
                           element.FilePath());
+    // Whatever the button, the key keeps a frame inside the element and the first key stays
+    // at its start.
+    source->GetKey(k, key);
     if (k == 0)
         key.Frame = 0;
     else if (key.Frame < 1 || key.Frame >= element.EndFrame - element.StartFrame)
@@ -467,25 +471,36 @@ void CTimeline::EditKey(Element& element, int k, int x, bool shift) {
 }
 
 void CTimeline::EditElement(Element& element) {
-    ElementInfoFields fields = ElementInfoFrom(doc_, element);
-    if (!dialogs_.EditElement(fields))
+    Element before;
+    before.CopyFrom(element);
+    // The dialog stores its fields into the element on OK.
+    const std::optional<InfoChanges> changes = dialogs_.ActorInfo(element);
+    if (!changes)
         return;
-    doc_.SaveUndo(&element);
-    const int32_t oldStart = element.StartFrame;
-    const int32_t oldLength = element.EndFrame - element.StartFrame;
-    const InfoChanges changes = ApplyElementInfo(doc_, element, fields);
+    SaveUndoAsBefore(element, before);
+    const int32_t oldLength = before.EndFrame - before.StartFrame;
     const int32_t newLength = element.EndFrame - element.StartFrame;
     if (doc_.ScaleKeys && newLength != oldLength)
         element.ScaleKeys(oldLength, newLength);
-    const int32_t shift = element.StartFrame - oldStart;
+    const int32_t shift = element.StartFrame - before.StartFrame;
     for (int i = 0; i < element.ChildCount(); ++i) {
         Element& child = *element.GetChild(i);
         doc_.SaveUndo(&child);
         doc_.SetRange(child, shift, shift, doc_.ScaleKeys, false, true);
     }
-    if (changes.picture)
+    if (changes->picture)
         ReloadFile(element);
     Redraw();
+}
+
+// The undo copy of an element the dialog has already changed: taken from the element as it
+// was, so that a Cancel leaves no undo step and Undo puts the old fields back.
+void CTimeline::SaveUndoAsBefore(Element& element, const Element& before) {
+    Element after;
+    after.CopyFrom(element);
+    element.CopyFrom(before);
+    doc_.SaveUndo(&element);
+    element.CopyFrom(after);
 }
 
 // A file newly chosen in the information dialog is loaded as its kind loads files.
@@ -523,11 +538,11 @@ void CTimeline::keyPressEvent(QKeyEvent* event) {
     auto go = [&](int32_t frame) { ScrollToFrame(frame, true); };
     switch (event->key()) {
     case Qt::Key_Shift:
-        shiftDown_ = true;
+        doc_.ShiftDown = true;
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        go(doc_.KeyFrameNear(now, shiftDown_ || event->key() == Qt::Key_Backtab));
+        go(doc_.KeyFrameNear(now, doc_.ShiftDown || event->key() == Qt::Key_Backtab));
         break;
     case Qt::Key_Left:
         go(std::max(0, now - host_.JogAmount()));
@@ -583,13 +598,13 @@ void CTimeline::keyPressEvent(QKeyEvent* event) {
 
 void CTimeline::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Shift)
-        shiftDown_ = false;
+        doc_.ShiftDown = false;
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 // Losing the focus stands for losing the mouse: the drag is off without erasing the band.
 void CTimeline::focusOutEvent(QFocusEvent* event) {
-    shiftDown_ = false;
+    doc_.ShiftDown = false;
     armed_ = false;
     holdTimer_.stop();
     QAbstractScrollArea::focusOutEvent(event);

@@ -10,7 +10,7 @@
 
 class CDoc;
 class Element;
-class TimelineDialogs;
+class InfoDialogs;
 class TimelineHost;
 
 // The timeline pane: the whole show against time, scrolled sideways and down. It keeps the
@@ -27,7 +27,7 @@ class CTimeline : public QAbstractScrollArea, public DocObserver {
 public:
     static constexpr int kHoldMilliseconds = 500;
 
-    CTimeline(CDoc& doc, TimelineHost& host, TimelineDialogs& dialogs, QWidget* parent = nullptr);
+    CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent = nullptr);
     ~CTimeline() override;
 
     int32_t Scale() const { return scale_; }
@@ -91,6 +91,7 @@ private:
     void PressRight(QPoint point, bool shift);
     void EditKey(Element& element, int keyIndex, int x, bool shift);
     void EditElement(Element& element);
+    void SaveUndoAsBefore(Element& element, const Element& before);
     void ReloadFile(Element& element);
     void ChooseCursor(QPoint point);
     void AutoScroll(QPoint client);
@@ -102,7 +103,7 @@ private:
 
     CDoc& doc_;
     TimelineHost& host_;
-    TimelineDialogs& dialogs_;
+    InfoDialogs& dialogs_;
     int32_t scale_ = 30;
     bool movePlay_ = true;
     TimelineLayout layout_;
@@ -112,7 +113,6 @@ private:
     QTimer holdTimer_;
     QRect selRect_ = EdgeBox(0, 0, 0, 0);
     bool armed_ = false;
-    bool shiftDown_ = false;
     bool scrolling_ = false; // the view scrolls itself: the current frame stays
     int dragMode_ = WholeBar;
     QPoint pressPoint_;

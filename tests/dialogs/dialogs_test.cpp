@@ -53,6 +53,7 @@ public:
         askedFrame = frame;
         return answer;
     }
+    void ShowText(const std::string&) override {}
 };
 
 } // namespace

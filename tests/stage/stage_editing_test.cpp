@@ -40,6 +40,7 @@ public:
     }
     bool KeyFrameInfo(Element&, int, KeyFrame&, bool, const std::string&) override { return false; }
     std::optional<int> ChooseActionFrame(const std::string&, int) override { return std::nullopt; }
+    void ShowText(const std::string&) override {}
 };
 
 // A floor square from logical (400, 300) to (500, 400) and a wall from (400, 200) to (500, 200),

@@ -1,6 +1,7 @@
 // The timeline pane alone in a window, on a show file, for looking at it on an X screen and
 // driving it with xdotool: timeline_demo SHOW [WIDTHxHEIGHT]. Ctrl+S saves the show in place.
 #include "model/doc.h"
+#include "model/info_dialog_calls.h"
 #include "model/show_files.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
@@ -14,9 +15,11 @@
 
 namespace {
 
-class NoDialogs : public TimelineDialogs {
-    void EditKeyFrame(KeyFrame&, KeyFrame&, bool, const std::string&) override {}
-    bool EditElement(ElementInfoFields&) override { return false; }
+class NoDialogs : public InfoDialogs {
+    std::optional<InfoChanges> ActorInfo(Element&) override { return std::nullopt; }
+    std::optional<InfoChanges> PanelInfo(Panel&) override { return std::nullopt; }
+    bool KeyFrameInfo(Element&, int, KeyFrame&, bool, const std::string&) override { return false; }
+    std::optional<int> ChooseActionFrame(const std::string&, int) override { return std::nullopt; }
     void ShowText(const std::string&) override {}
 };
 

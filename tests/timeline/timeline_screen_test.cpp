@@ -1,4 +1,5 @@
 // What the X screen shows of the timeline pane is its back buffer, pixel for pixel.
+#include "model/info_dialog_calls.h"
 #include "support/doc_fixture.h"
 #include "support/run_command.h"
 #include "timeline/timeline_host.h"
@@ -10,9 +11,11 @@
 
 namespace {
 
-class NoDialogs : public TimelineDialogs {
-    void EditKeyFrame(KeyFrame&, KeyFrame&, bool, const std::string&) override {}
-    bool EditElement(ElementInfoFields&) override { return false; }
+class NoDialogs : public InfoDialogs {
+    std::optional<InfoChanges> ActorInfo(Element&) override { return std::nullopt; }
+    std::optional<InfoChanges> PanelInfo(Panel&) override { return std::nullopt; }
+    bool KeyFrameInfo(Element&, int, KeyFrame&, bool, const std::string&) override { return false; }
+    std::optional<int> ChooseActionFrame(const std::string&, int) override { return std::nullopt; }
     void ShowText(const std::string&) override {}
 };
 

@@ -1,4 +1,6 @@
 // The timeline pane driven by real mouse and key events on a real document.
+#include "model/info_dialog_calls.h"
+#include "model/info_dialogs.h"
 #include "support/doc_fixture.h"
 #include "timeline/time_scale.h"
 #include "timeline/timeline_bitmaps.h"
@@ -16,23 +18,40 @@
 
 namespace {
 
-// The information dialogs, answered by the test.
-class ScriptedDialogs : public TimelineDialogs {
+// The information dialogs, answered by the test. Like the program's dialogs, OK stores the
+// answered fields into the element or key itself.
+class ScriptedDialogs : public InfoDialogs {
 public:
+    explicit ScriptedDialogs(CDoc& doc) : doc_(doc) {}
+
     std::function<void(KeyFrame&, KeyFrame&)> onKey = [](KeyFrame&, KeyFrame&) {};
     std::function<bool(ElementInfoFields&)> onElement = [](ElementInfoFields&) { return false; };
     std::vector<std::string> texts;
     int keyDialogs = 0;
-    bool lastSceneCamera = false;
+    bool lastCameraKey = false;
 
-    void EditKeyFrame(KeyFrame& key, KeyFrame& clipboard, bool sceneCamera,
+    std::optional<InfoChanges> ActorInfo(Element& element) override {
+        ElementInfoFields fields = ElementInfoFrom(doc_, element);
+        if (!onElement(fields))
+            return std::nullopt;
+        return ApplyElementInfo(doc_, element, fields);
+    }
+    std::optional<InfoChanges> PanelInfo(Panel&) override { return std::nullopt; }
+    bool KeyFrameInfo(Element& element, int index, KeyFrame& clipboard, bool cameraKey,
                       const std::string&) override {
         ++keyDialogs;
-        lastSceneCamera = sceneCamera;
+        lastCameraKey = cameraKey;
+        KeyFrame key;
+        element.GetKey(index, key);
         onKey(key, clipboard);
+        element.SetKey(index, key);
+        return true;
     }
-    bool EditElement(ElementInfoFields& fields) override { return onElement(fields); }
+    std::optional<int> ChooseActionFrame(const std::string&, int) override { return std::nullopt; }
     void ShowText(const std::string& text) override { texts.push_back(text); }
+
+private:
+    CDoc& doc_;
 };
 
 class RecordingHost : public TimelineHost {
@@ -64,7 +83,7 @@ KeyFrame KeyAt(int32_t frame) {
 class TimelineView : public DocFixture {
 protected:
     RecordingHost host;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs{doc};
     std::unique_ptr<CTimeline> view;
     Element* scene = nullptr;
     Element* a = nullptr;
@@ -262,7 +281,7 @@ TEST_F(TimelineView, RightPressOpensTheDialogsThroughTheirInterface) {
     };
     QTest::mousePress(Pane(), Qt::RightButton, {}, {X(80), 45});
     EXPECT_EQ(dialogs.keyDialogs, 1);
-    EXPECT_FALSE(dialogs.lastSceneCamera);
+    EXPECT_FALSE(dialogs.lastCameraKey);
     EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 60, 120}));
     EXPECT_EQ(a->Keys()[1][EastWest], 7);
     EXPECT_EQ(view->KeyClipboard().Frame, 60);
@@ -283,10 +302,18 @@ TEST_F(TimelineView, RightPressOpensTheDialogsThroughTheirInterface) {
         fields.end = "+00:00:10:00";
         return true;
     };
+    const int undoBeforeOk = doc.History().UndoCount();
     QTest::mousePress(Pane(), Qt::RightButton, {}, {X(250), 10});
     EXPECT_EQ(scene->StartFrame, 30);
     EXPECT_EQ(scene->EndFrame, 330);
     EXPECT_EQ(a->StartFrame, 50);
+    // One undo step for the scene as it was before the dialog, one for each child moved.
+    ASSERT_EQ(doc.History().UndoCount(), undoBeforeOk + 1 + scene->ChildCount());
+    for (int i = 0; i <= scene->ChildCount(); ++i)
+        doc.Undo();
+    EXPECT_EQ(scene->StartFrame, 0);
+    EXPECT_EQ(scene->EndFrame, 300);
+    EXPECT_EQ(a->StartFrame, 20);
 }
 
 TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
@@ -318,8 +345,10 @@ TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
     QTest::keyClick(view.get(), Qt::Key_Tab);
     EXPECT_EQ(doc.CurrentFrame, 80);
     QTest::keyPress(view.get(), Qt::Key_Shift);
+    EXPECT_TRUE(doc.ShiftDown); // the document's flag, shared with the stage
     QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyRelease(view.get(), Qt::Key_Shift);
+    EXPECT_FALSE(doc.ShiftDown);
     EXPECT_EQ(doc.CurrentFrame, 20);
 
     QTest::keyClick(view.get(), Qt::Key_P);

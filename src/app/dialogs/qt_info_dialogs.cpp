@@ -3,6 +3,7 @@
 #include "app/dialogs/actor_info_dialog.h"
 #include "app/dialogs/keyframe_info_dialog.h"
 #include "app/dialogs/panel_info_dialog.h"
+#include "app/dialogs/text_window_dialog.h"
 
 std::optional<InfoChanges> QtInfoDialogs::ActorInfo(Element& element) {
     ActorInfoDialog dialog(doc_, element, parent_);
@@ -30,4 +31,9 @@ std::optional<int> QtInfoDialogs::ChooseActionFrame(const std::string& moviePath
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Frame();
+}
+
+void QtInfoDialogs::ShowText(const std::string& text) {
+    TextWindowDialog dialog(text, parent_);
+    dialog.exec();
 }

@@ -18,6 +18,7 @@ public:
     bool KeyFrameInfo(Element& element, int index, KeyFrame& clipboard, bool cameraKey,
                       const std::string& moviePath) override;
     std::optional<int> ChooseActionFrame(const std::string& moviePath, int frame) override;
+    void ShowText(const std::string& text) override;
 
 private:
     CDoc& doc_;
