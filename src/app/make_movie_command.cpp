@@ -13,6 +13,8 @@
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 
+#include <EGL/egl.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -23,6 +25,26 @@
 
 namespace {
 
+void ReleaseWindowContext() {
+    if (QOpenGLContext* window = QOpenGLContext::currentContext())
+        window->doneCurrent();
+}
+
+// Runs something that lets the window repaint (waiting events, a dialog). A thread has one
+// OpenGL context current at a time, so the movie's lets go meanwhile, and the window's after.
+template <typename Run> auto WithWindowRepainting(Run run) {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLContext movie = eglGetCurrentContext();
+    if (movie != EGL_NO_CONTEXT)
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    const auto result = run();
+    if (movie != EGL_NO_CONTEXT) {
+        ReleaseWindowContext();
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, movie);
+    }
+    return result;
+}
+
 // Notes, for as long as it lives, whether a key was pressed anywhere in the program.
 class KeyPressWatch : public QObject {
 public:
@@ -30,8 +52,10 @@ public:
     ~KeyPressWatch() override { qApp->removeEventFilter(this); }
     // Lets waiting events through first, so a key pressed since the last frame counts.
     bool Pressed() {
-        QApplication::processEvents();
-        return pressed_;
+        return WithWindowRepainting([this] {
+            QApplication::processEvents();
+            return pressed_;
+        });
     }
 
 protected:
@@ -101,9 +125,7 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     NonInteractivePrompter quiet(Quietly);
     CDoc copy(profile, quiet);
     OffscreenMovieFrames frames(copy);
-    // A thread has one OpenGL context current at a time: the monitor's lets go for the movie's.
-    if (QOpenGLContext* monitor = QOpenGLContext::currentContext())
-        monitor->doneCurrent();
+    ReleaseWindowContext();
     std::string error;
     const RenderOptions options{profile.GetFlag(Settings::ShowGrid),
                                 profile.GetFlag(Settings::ShowSet)};
@@ -120,7 +142,7 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     CMovieWriter writer(copy, frames);
     writer.SetOptions(ReadAviOptions(profile));
     writer.ChooseOptions = [&](AviOptions& chosen) {
-        return ChooseAviOptions(profile, chosen, parent);
+        return WithWindowRepainting([&] { return ChooseAviOptions(profile, chosen, parent); });
     };
     writer.ShowStatus = [&](const std::string& text) { prompts.SetStatusText(text); };
     writer.StopRequested = [&] { return keys.Pressed(); };
