@@ -138,19 +138,20 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     if (settings.format != MovieFormat::Vrml)
         LoadPictures(copy);
 
-    KeyPressWatch keys;
     CMovieWriter writer(copy, frames);
     writer.SetOptions(ReadAviOptions(profile));
     writer.ChooseOptions = [&](AviOptions& chosen) {
         return WithWindowRepainting([&] { return ChooseAviOptions(profile, chosen, parent); });
     };
     writer.ShowStatus = [&](const std::string& text) { prompts.SetStatusText(text); };
-    writer.StopRequested = [&] { return keys.Pressed(); };
     writer.Init(path, settings.format, settings.frameRate, settings.width, settings.height);
     if (!writer.OpenOutput(false)) {
         prompts.ShowMessage(writer.Error());
         return false;
     }
+    // Keys are watched only while frames are written: the codec dialog needs its own.
+    KeyPressWatch keys;
+    writer.StopRequested = [&] { return keys.Pressed(); };
     // A key press keeps what was written so far; a failed write keeps nothing.
     const bool whole = writer.MakeMovie(choice.start, choice.end, false, 0, 0);
     prompts.SetStatusText({});

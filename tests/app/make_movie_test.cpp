@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -209,4 +210,43 @@ TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
               "160,120,15\n");
     EXPECT_EQ(doc.CurrentFrame, 7);
     EXPECT_EQ(prompter.status, "");
+}
+
+TEST(MakeMovieCommand, AnyKeyStopsTheMovieAndKeepsWhatWasWritten) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+    app.Start({});
+    const std::string out = (dir / "stopped.avi").string();
+    prompter.files.push_back(out);
+    bool writing = false;
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            Type(movie, "end", "00:00:10:00");
+            Type(movie, "width", "160");
+            Type(movie, "height", "120");
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            writing = true;
+            codec->accept();
+        }
+        return true;
+    });
+    // Once the frames are being written, a key press arrives at the main window.
+    QTimer key;
+    QObject::connect(&key, &QTimer::timeout, [&] {
+        if (writing && !QApplication::activeModalWidget())
+            QApplication::postEvent(&app.MainFrame(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    });
+    key.start(30);
+    app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
+
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    const int frames = std::atoi(Output("ffprobe -v error -count_frames -select_streams v:0 "
+                                        "-show_entries stream=nb_read_frames -of csv=p=0 " +
+                                        out)
+                                     .c_str());
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 300);
 }
