@@ -116,8 +116,8 @@ std::optional<std::string> AskMovieFile(CDoc& doc, MovieFormat format) {
     return doc.Prompts().AskSaveFile(options);
 }
 
-// Writes the movie; false, with the reason told, when it could not be made.
-bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& path,
+// Writes the movie, or tells why it could not be made.
+void WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& path,
                 QWidget* parent) {
     Prompter& prompts = doc.Prompts();
     ProfileStore& profile = doc.Profile();
@@ -132,7 +132,7 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     if (settings.format != MovieFormat::Vrml &&
         !frames.Open(settings.width, settings.height, options, error)) {
         prompts.ShowMessage(path + ": " + error);
-        return false;
+        return;
     }
     CopyShow(doc, copy);
     if (settings.format != MovieFormat::Vrml)
@@ -147,7 +147,7 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     writer.Init(path, settings.format, settings.frameRate, settings.width, settings.height);
     if (!writer.OpenOutput(false)) {
         prompts.ShowMessage(writer.Error());
-        return false;
+        return;
     }
     // Keys are watched only while frames are written: the codec dialog needs its own.
     KeyPressWatch keys;
@@ -158,9 +158,8 @@ bool WriteMovie(CDoc& doc, const MakeMovieChoice& choice, const std::string& pat
     if ((!whole && !writer.Error().empty()) || !writer.CloseOutput()) {
         prompts.ShowMessage(writer.Error());
         writer.AbandonOutput();
-        return false;
+        return;
     }
-    return true;
 }
 
 } // namespace
