@@ -219,7 +219,6 @@ TEST(MakeMovieCommand, AnyKeyStopsTheMovieAndKeepsWhatWasWritten) {
     app.Start({});
     const std::string out = (dir / "stopped.avi").string();
     prompter.files.push_back(out);
-    bool writing = false;
     DialogAnswers answers([&](QWidget* dialog) {
         if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
             Type(movie, "end", "00:00:10:00");
@@ -227,15 +226,14 @@ TEST(MakeMovieCommand, AnyKeyStopsTheMovieAndKeepsWhatWasWritten) {
             Type(movie, "height", "120");
             movie->accept();
         } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            writing = true;
             codec->accept();
         }
         return true;
     });
-    // Once the frames are being written, a key press arrives at the main window.
+    // Once frames are being written (the progress shows), a key press arrives at the window.
     QTimer key;
     QObject::connect(&key, &QTimer::timeout, [&] {
-        if (writing && !QApplication::activeModalWidget())
+        if (prompter.status.find("Percent Done") != std::string::npos)
             QApplication::postEvent(&app.MainFrame(),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
     });
