@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
+#include "app/make_movie_command.h"
 #include "app/preferences_dialog.h"
 #include "app/status_bar_controls.h"
 #include "model/doc.h"
@@ -46,6 +47,7 @@ void CMainFrame::WireFileCommands() {
         commands_->EnableWhen(kRecentFileIds[i], [this, i] { return !RecentFile(i).empty(); });
     }
     connect(commands_, &CommandSet::Updating, this, &CMainFrame::RefreshRecentFiles);
+    commands_->Handle(ID_MAKE_MOVIE, [this] { MakeMovieCommand(doc_, this); });
     commands_->Handle(ID_APP_EXIT, [this] { close(); });
     // The test show lives in the system's temporary folder.
     commands_->Handle(ID_OPEN_TEST_SHOW,

@@ -42,7 +42,7 @@ const Expected kMenuBar[] = {
     {"&File", "Save Show &As...", "", false, true},
     {"&File", "", "", false, true},
     {"&File", "&Print...\tCtrl+P", "Ctrl+P", false, false},
-    {"&File", "&Make Movie", "", false, false},
+    {"&File", "&Make Movie", "", false, true},
     {"&File", "Make Parts &List", "", false, false},
     {"&File", "Batch Record/AVI", "", false, false},
     {"&File", "", "", false, true},

@@ -1,0 +1,250 @@
+#include "app/codec_dialog.h"
+#include "app/commands.h"
+#include "app/main_frame.h"
+#include "app/make_movie_dialog.h"
+#include "app/menu_table.h"
+#include "app/show_app.h"
+#include "model/doc.h"
+#include "model/timecode.h"
+#include "output/show_length.h"
+#include "platform/profile_store.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Answers each modal dialog as it opens, by its type, until the test ends.
+class DialogAnswers {
+public:
+    DialogAnswers(std::function<bool(QWidget*)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                answer_(modal);
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<bool(QWidget*)> answer_;
+    QTimer timer_;
+};
+
+QString Field(QWidget* dialog, const char* name) {
+    return dialog->findChild<QLineEdit*>(name)->text();
+}
+
+void Type(QWidget* dialog, const char* name, const char* text) {
+    dialog->findChild<QLineEdit*>(name)->setText(text);
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
+    struct Case {
+        const char* name;
+        int storedFormat, storedRate, storedWidth, storedHeight; // -1: not in the profile
+        int showRate;
+        // What the dialog shows.
+        int formatShown;
+        const char *rateShown, *widthShown, *heightShown;
+        // What is typed, and the profile afterwards.
+        const char *rateTyped, *widthTyped, *heightTyped;
+        int formatChosen, rateKept, widthKept, heightKept;
+    };
+    const Case cases[] = {
+        {"defaults", -1, -1, -1, -1, 2997, 0, "29.97", "720", "484", "15", "320", "240", 2, 1500,
+         320, 240},
+        {"stored", 3, 1250, 640, 480, 3000, 3, "12.50", "640", "480", "29.996", "100x", "50", 1,
+         3000, 100, 50},
+        {"rounded rate", 1, 2400, 16, 9, 2500, 1, "24.00", "16", "9", "23.976", "16", "9", 0, 2398,
+         16, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ProfileStore profile(dir / "kestrel.ini");
+        if (c.storedFormat >= 0) {
+            profile.Write(Settings::MovieFormat, c.storedFormat);
+            profile.Write(Settings::MovieFrameRate(0), c.storedRate);
+            profile.Write(Settings::MovieWidth, c.storedWidth);
+            profile.Write(Settings::MovieHeight, c.storedHeight);
+        }
+        bool answered = false;
+        DialogAnswers answers([&](QWidget* dialog) {
+            answered = true;
+            EXPECT_EQ(dialog->windowTitle(), "Make a Movie");
+            auto* format = dialog->findChild<QComboBox*>("format");
+            EXPECT_EQ(format->count(), 4);
+            EXPECT_EQ(format->itemText(0), "AVI File");
+            EXPECT_EQ(format->itemText(3), "24-bit TGA Files");
+            EXPECT_EQ(format->currentIndex(), c.formatShown);
+            EXPECT_EQ(Field(dialog, "start").toStdString(), FormatTimecode(0, c.showRate));
+            EXPECT_EQ(Field(dialog, "end").toStdString(), FormatTimecode(450, c.showRate));
+            EXPECT_EQ(Field(dialog, "rate"), c.rateShown);
+            EXPECT_EQ(Field(dialog, "width"), c.widthShown);
+            EXPECT_EQ(Field(dialog, "height"), c.heightShown);
+            format->setCurrentIndex(c.formatChosen);
+            Type(dialog, "start", "00:00:01:00");
+            Type(dialog, "rate", c.rateTyped);
+            Type(dialog, "width", c.widthTyped);
+            Type(dialog, "height", c.heightTyped);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        });
+        const auto choice = AskMakeMovie(profile, c.showRate, 450, nullptr);
+        ASSERT_TRUE(answered);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->start, FramesPerSecond(c.showRate));
+        EXPECT_EQ(choice->end, 450);
+        const ProfileStore after(dir / "kestrel.ini");
+        EXPECT_EQ(after.Get(Settings::MovieFormat), c.formatChosen);
+        EXPECT_EQ(after.Get(Settings::MovieFrameRate(-1)), c.rateKept);
+        EXPECT_EQ(after.Get(Settings::MovieWidth), c.widthKept);
+        EXPECT_EQ(after.Get(Settings::MovieHeight), c.heightKept);
+    }
+}
+
+TEST(MakeMovieDialog, CancelKeepsTheProfileAsItWas) {
+    TempDir dir;
+    ProfileStore profile(dir / "kestrel.ini");
+    DialogAnswers answers([](QWidget* dialog) {
+        Type(dialog, "width", "99");
+        static_cast<QDialog*>(dialog)->reject();
+        return true;
+    });
+    EXPECT_FALSE(AskMakeMovie(profile, 3000, 300, nullptr));
+    EXPECT_EQ(ProfileStore(dir / "kestrel.ini").Get(Settings::MovieWidth), 720);
+}
+
+TEST(CodecDialog, RemembersTheChoiceForTheNextMovie) {
+    TempDir dir;
+    ProfileStore profile(dir / "kestrel.ini");
+    AviOptions first;
+    {
+        DialogAnswers answers([](QWidget* dialog) {
+            auto* codec = dialog->findChild<QComboBox*>("codec");
+            EXPECT_EQ(codec->currentData().toString(), "mjpeg"); // the default
+            codec->setCurrentIndex(codec->findData("ffv1"));
+            EXPECT_FALSE(dialog->findChild<QSpinBox*>("quality")->isEnabled()); // lossless
+            dialog->findChild<QSpinBox*>("keyFrames")->setValue(5);
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        });
+        ASSERT_TRUE(ChooseAviOptions(profile, first, nullptr));
+    }
+    EXPECT_EQ(first.codec, "ffv1");
+    EXPECT_EQ(first.keyFrameEvery, 5);
+    AviOptions second;
+    DialogAnswers answers([](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QComboBox*>("codec")->currentData().toString(), "ffv1");
+        EXPECT_EQ(dialog->findChild<QSpinBox*>("keyFrames")->value(), 5);
+        static_cast<QDialog*>(dialog)->reject();
+        return true;
+    });
+    EXPECT_FALSE(ChooseAviOptions(profile, second, nullptr));
+    EXPECT_EQ(ReadAviOptions(ProfileStore(dir / "kestrel.ini")).codec, "ffv1");
+}
+
+TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+    app.Start({});
+    CDoc& doc = app.Doc();
+    doc.GoToFrame(7, true);
+    const std::string out = (dir / "take.avi").string();
+    prompter.files.push_back(out);
+    int codecAsked = 0;
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            Type(movie, "start", "00:00:00:10");
+            Type(movie, "end", "00:00:01:10");
+            Type(movie, "rate", "15.00");
+            Type(movie, "width", "160");
+            Type(movie, "height", "120");
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            ++codecAsked;
+            codec->accept();
+        }
+        return true;
+    });
+    QAction* command = app.MainFrame().Commands().Action(ID_MAKE_MOVIE);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+
+    ASSERT_EQ(prompter.dialogs.size(), 1u);
+    EXPECT_EQ(prompter.dialogs[0].filter, "AVI Files (*.avi)|*.avi|All Files *.*|*.*||");
+    EXPECT_EQ(prompter.dialogs[0].defaultExtension, "avi");
+    EXPECT_EQ(codecAsked, 1);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    // Frames 10 to 40 of a 30 fps show at 15 fps: every other show frame.
+    EXPECT_EQ(Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                     "stream=width,height,nb_read_frames -of csv=p=0 " +
+                     out),
+              "160,120,15\n");
+    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(prompter.status, "");
+}
+
+TEST(MakeMovieCommand, AnyKeyStopsTheMovieAndKeepsWhatWasWritten) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+    app.Start({});
+    const std::string out = (dir / "stopped.avi").string();
+    prompter.files.push_back(out);
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            Type(movie, "end", "00:00:10:00");
+            Type(movie, "width", "160");
+            Type(movie, "height", "120");
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            codec->accept();
+        }
+        return true;
+    });
+    // Once frames are being written (the progress shows), a key press arrives at the window.
+    QTimer key;
+    QObject::connect(&key, &QTimer::timeout, [&] {
+        if (prompter.status.find("Percent Done") != std::string::npos)
+            QApplication::postEvent(&app.MainFrame(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    });
+    key.start(30);
+    app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
+
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    const int frames = std::atoi(Output("ffprobe -v error -count_frames -select_streams v:0 "
+                                        "-show_entries stream=nb_read_frames -of csv=p=0 " +
+                                        out)
+                                     .c_str());
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 300);
+}
