@@ -223,8 +223,10 @@ void CMainFrame::OpenFile(const std::string& path) {
         doc_.Prompts().ShowMessage("Not enough memory");
         return;
     }
-    if (IsShowPath(path) && doc_.ShowPath == path)
+    if (IsShowPath(path) && doc_.ShowPath == path) {
         doc_.AddRecentFile(path);
+        stage_->ScrollToCamera();
+    }
     if (actor && scene && scene->ChildCount() > children)
         DropUnloadedActor(*scene, LowerExtension(path) != ".tga");
     commands_->Update();

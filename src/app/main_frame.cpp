@@ -1,9 +1,9 @@
 #include "app/main_frame.h"
 
 #include "app/commands.h"
+#include "app/dialogs/qt_info_dialogs.h"
 #include "app/main_player_host.h"
 #include "app/main_timeline_host.h"
-#include "app/pending_info_dialogs.h"
 #include "app/prompt_timecode_asker.h"
 #include "app/status_bar_controls.h"
 #include "model/doc.h"
@@ -22,7 +22,6 @@
 
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -36,7 +35,14 @@
 CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     : doc_(doc), prompts_(std::make_unique<QtFramePrompter>(this)),
       asker_(std::make_unique<PromptTimecodeAsker>(doc, *prompts_)),
-      infoDialogs_(std::make_unique<PendingInfoDialogs>(doc.Prompts())),
+      infoDialogs_(std::make_unique<QtInfoDialogs>(
+          doc, this,
+          [this](const std::string& title, const std::string& text) -> std::optional<std::string> {
+              std::string answer = text;
+              if (!prompts_->AskText(answer, title))
+                  return std::nullopt;
+              return answer;
+          })),
       timelineHost_(std::make_unique<MainTimelineHost>(*this)),
       playerHost_(std::make_unique<MainPlayerHost>(*this)),
       clock_(std::make_unique<SteadyPlayClock>()),
@@ -61,6 +67,9 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     connect(monitor_, &CMonitor::OpenGLUnavailable, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     stage_ = new CStage(doc_);
+    stage_->SetInfoDialogs(infoDialogs_.get());
+    connect(stage_, &CStage::PlayRequested, this, [this] { player_->SetMode(::Player::Play); });
+    connect(stage_, &CStage::MonitorRenderRequested, monitor_, qOverload<>(&QWidget::update));
     topRow_->addWidget(stage_);
     topRow_->addWidget(rightColumn_);
 
@@ -143,22 +152,6 @@ bool CMainFrame::TakesPlayInput(QObject* receiver, const QEvent& event) {
     return false;
 }
 
-bool CMainFrame::PlayFromStageKey(const QKeyEvent& key) {
-    if (stage_->ShowingStartup())
-        return false; // the key ends the start-up picture
-    switch (key.key()) {
-    case Qt::Key_0:
-    case Qt::Key_O:
-        doc_.GoToFrame(0, true);
-        [[fallthrough]];
-    case Qt::Key_P:
-        player_->SetMode(::Player::Play);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CMainFrame::AskJogAmount() {
     ::AskJogAmount(*player_, *asker_);
 }
@@ -224,8 +217,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         SetPaneSizes(-1, -1);
     if (watched == statusBar() && event->type() == QEvent::Resize)
         PlaceMirrorButtons();
-    if (watched == stage_ && event->type() == QEvent::KeyPress)
-        return PlayFromStageKey(static_cast<const QKeyEvent&>(*event));
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -17,16 +17,15 @@ class CTimeline;
 class InfoColumn;
 class MainPlayerHost;
 class MainTimelineHost;
-class PendingInfoDialogs;
 class Player;
 class PromptTimecodeAsker;
-class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QToolBar;
 class StatusBarControls;
 
 class QtFramePrompter;
+class QtInfoDialogs;
 class SteadyPlayClock;
 
 // The main window. Its client area is split as the program has always laid it out: the stage
@@ -94,8 +93,6 @@ private:
     // During play, whether an input goes on: the transport's own controls take theirs, and a
     // left press in the timeline plays on from the frame under it.
     bool TakesPlayInput(QObject* receiver, const QEvent& event);
-    // The stage's play keys: 0 and O play from the first frame, P from the current one.
-    bool PlayFromStageKey(const QKeyEvent& key);
     // The status bar's reverse, stop and play buttons sit in its middle.
     void PlaceMirrorButtons();
     // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels
@@ -110,7 +107,7 @@ private:
     CStage* stage_ = nullptr;
     std::unique_ptr<QtFramePrompter> prompts_;
     std::unique_ptr<PromptTimecodeAsker> asker_;
-    std::unique_ptr<PendingInfoDialogs> infoDialogs_;
+    std::unique_ptr<QtInfoDialogs> infoDialogs_;
     std::unique_ptr<MainTimelineHost> timelineHost_;
     std::unique_ptr<MainPlayerHost> playerHost_;
     std::unique_ptr<SteadyPlayClock> clock_;
