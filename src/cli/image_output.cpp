@@ -62,3 +62,9 @@ bool ParseFrameRequest(const char* verb, const char* help, const std::vector<std
     request.profile = ProfilePath(arguments);
     return true;
 }
+
+OffscreenApplication::OffscreenApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}

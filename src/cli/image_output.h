@@ -2,8 +2,10 @@
 
 #include "cli/arguments.h"
 
+#include <QGuiApplication>
 #include <QImage>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,3 +35,16 @@ bool ParseSize(const std::string& text, int& width, int& height);
 
 // Writes the image as PNG, replacing `path` only once the whole file is written.
 bool WritePngFile(const std::string& path, const QImage& image);
+
+// The application that drawing text needs, on Qt's offscreen platform (no display) unless the
+// environment names another. Keep it alive while drawing.
+class OffscreenApplication {
+public:
+    OffscreenApplication();
+
+private:
+    int argc_ = 1;
+    char name_[12] = "kestrel-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> application_;
+};

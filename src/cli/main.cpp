@@ -35,8 +35,8 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
-        {"timecode", RunTimecode}, {"dump", RunDump},       {"convert", RunConvert},
-        {"eval", RunEval},         {"texture", RunTexture}, {"render", RunRender},
+        {"timecode", RunTimecode}, {"dump", RunDump},         {"convert", RunConvert},
+        {"eval", RunEval},         {"texture", RunTexture},   {"render", RunRender},
         {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie}};
     if (argc < 2) {
         std::cerr << kUsage;

@@ -7,7 +7,6 @@
 #include "model/doc.h"
 #include "stage/stage_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -69,13 +68,7 @@ int RunPlan(const std::vector<std::string>& args) {
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
 
-    // Text needs a running application; the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kestrel-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    const OffscreenApplication application;
     StagePlan plan;
     plan.Scale =
         std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);

@@ -8,7 +8,6 @@
 #include "timeline/timeline_layout.h"
 #include "timeline/timeline_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -113,13 +112,7 @@ int RunTimeline(const std::vector<std::string>& args) {
     doc.CurrentFrame = request.frame;
     doc.GoToFrame(request.frame, false);
 
-    // Text needs a running application; the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kestrel-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    const OffscreenApplication application;
     if (!WritePngFile(request.out, DrawTimeline(doc, request)))
         return Fail(request.out + ": Couldn't write file");
     return 0;
