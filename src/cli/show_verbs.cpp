@@ -103,10 +103,13 @@ std::vector<PlacedSet> PlaceSetFiles(CliShow& show, const std::filesystem::path&
     return placed;
 }
 
-// The show in the format of `out`'s type.
-std::string EncodeShow(const CDoc& doc, ShowFileType type) {
-    return type == ShowFileType::Json ? WriteShowJson(doc)
-                                      : EncodeShowFile(doc.GetRoot(), doc.Captions);
+// Writes the show in the format of `out`'s type; JSON goes out as it is made.
+bool WriteShow(const CDoc& doc, ShowFileType type, std::ostream& out) {
+    if (type == ShowFileType::Json)
+        WriteShowJson(doc, out);
+    else
+        out << EncodeShowFile(doc.GetRoot(), doc.Captions);
+    return static_cast<bool>(out);
 }
 
 // Writes the show and, for a .shw, its sets: all of them or, on any failure, none.
@@ -136,7 +139,8 @@ bool WriteConverted(CliShow& show, const std::filesystem::path& out, ShowFileTyp
             }
         }
     }
-    if (!files.Add(out, EncodeShow(doc, type), error)) {
+    if (!files.Add(
+            out, [&](std::ostream& stream) { return WriteShow(doc, type, stream); }, error)) {
         Fail(out.string() + ": Couldn't write file (" + error + ")");
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,35 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A stream's buffer that writes to a file descriptor in large pieces.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    bool Failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        if (!failed_ && !WriteAll(fd_, std::string_view(pbase(), pptr() - pbase())))
+            failed_ = true;
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return failed_ ? -1 : 0;
+    }
+
+private:
+    int fd_;
+    bool failed_ = false;
+    char buffer_[1 << 16];
+};
+
 } // namespace
 
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
@@ -106,6 +136,28 @@ AtomicFiles::~AtomicFiles() {
 
 bool AtomicFiles::Add(const std::filesystem::path& path, std::string_view bytes,
                       std::string& error) {
+    return AddWritten(
+        path, [bytes](int fd) { return WriteAll(fd, bytes); }, error);
+}
+
+bool AtomicFiles::Add(const std::filesystem::path& path,
+                      const std::function<bool(std::ostream&)>& write, std::string& error) {
+    return AddWritten(
+        path,
+        [&write](int fd) {
+            DescriptorBuffer buffer(fd);
+            std::ostream out(&buffer);
+            errno = 0;
+            const bool written = write(out) && out.flush() && !buffer.Failed();
+            if (!written && errno == 0)
+                errno = EIO;
+            return written;
+        },
+        error);
+}
+
+bool AtomicFiles::AddWritten(const std::filesystem::path& path,
+                             const std::function<bool(int fd)>& write, std::string& error) {
     RemoveStaleTemporaries(path);
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
@@ -119,8 +171,16 @@ bool AtomicFiles::Add(const std::filesystem::path& path, std::string_view bytes,
         error = std::strerror(errno);
         return false;
     }
-    bool ok = WriteAll(fd, bytes) && (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-              ::fsync(fd) == 0;
+    bool ok = false;
+    try {
+        ok = write(fd);
+    } catch (...) {
+        // Running out of memory half way leaves no temporary behind either.
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    ok = ok && (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
     int failure = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

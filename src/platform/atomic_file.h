@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,18 @@ public:
     // Writes the whole of `bytes` for `path`; false with `error` (the reason, without the path)
     // when the temporary cannot be made or written, or `path` is a folder.
     bool Add(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+    // The same for content written piece by piece into a stream, so that a large file is never
+    // held whole in memory; `write` returns false when it could not make the content.
+    bool Add(const std::filesystem::path& path, const std::function<bool(std::ostream&)>& write,
+             std::string& error);
     // Renames every temporary over its file, in the order they were added.
     bool Commit(std::string& error);
 
 private:
+    // Makes the temporary and has `write` fill it through its file descriptor.
+    bool AddWritten(const std::filesystem::path& path, const std::function<bool(int fd)>& write,
+                    std::string& error);
+
     struct Pending {
         std::filesystem::path path;
         std::string temporary;
