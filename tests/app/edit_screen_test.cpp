@@ -156,6 +156,7 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
                            }))
         << "the camera in the middle of the stage " << stage.x() << "," << stage.y() << " "
         << stage.width() << "x" << stage.height();
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // the panes settle
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
     const QPoint scroll(2000 - stage.width() / 2, 2150 - stage.height() / 2);
 
@@ -204,8 +205,12 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     Act(screen, {"mouseup", "1"});
     screen.Grab(dir / "stretched.png");
 
+    // Ctrl+S, and the file on disk changes before the program is asked to end.
+    const auto unsaved = std::filesystem::last_write_time(show);
     Act(screen, {"key", "ctrl+s"});
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 50 && std::filesystem::last_write_time(show) == unsaved; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NE(std::filesystem::last_write_time(show), unsaved) << "Ctrl+S saved the show";
     Act(screen, {"key", "alt+f"});
     Act(screen, {"key", "x"});
     EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
