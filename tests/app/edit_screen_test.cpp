@@ -188,11 +188,11 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     screen.Grab(dir / "panel.png");
 
     // The timeline: the scene's bar starts at frame 0, 30 units into the pane, two units a
-    // frame. A click selects the scene; its end, held more than half a second 3 units inside
+    // frame. A click selects the scene; its end, held more than half a second 4 units left of
     // the bar's right edge and let go at pane x = 430, comes to XToFrame(434) = frame 202.
     const QImage before = screen.Grab(dir / "timeline.png");
-    const auto bar =
-        FirstPixel(before, kSceneBar, stage.bottom() + 1); // the actor is drawn in it too
+    // Looked for below the stage, where the actor is drawn in the same colour.
+    const auto bar = FirstPixel(before, kSceneBar, stage.bottom() + 1);
     ASSERT_TRUE(bar) << "no scene bar on the screen";
     auto paneX = [&](int x) { return QPoint(bar->x() - 30 + x, bar->y() + 4); };
     MoveTo(screen, paneX(30 + 2 * 100));
@@ -237,4 +237,7 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     EXPECT_EQ(panel["x"][1], 1.0) << "the other corners stay";
 
     EXPECT_EQ(scene["end"].get<int>() - scene["start"].get<int>(), 202) << scene.dump();
+    const json& actor = scene["children"].back();
+    EXPECT_EQ(actor["label"], "a");
+    EXPECT_EQ(actor["end"], 202) << "the scene's children end with it";
 }
