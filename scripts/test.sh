@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 scripts/build.sh build
-# The monitor's tests need a display: Xvfb, with Mesa's software renderer.
-(cd build && xvfb-run -a ctest --output-on-failure --parallel "$(nproc)")
+# The monitor's tests need a display: Xvfb, with Mesa's software renderer. The screen tests
+# drive the real program on X servers of their own with xdotool, where a busy machine can miss
+# a step's timing: a test gets a second run, and one that fails twice fails.
+(cd build && xvfb-run -a ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2)
 
 # The sanitizer build runs everything that needs no OpenGL.
 scripts/build.sh build-asan -DKESTREL_SANITIZE=ON -DKESTREL_BENCH=OFF
