@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "monitor/offscreen_context.h"
 #include "monitor/renderer.h"
+#include "offscreen_renderer.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "stage/stage_editing.h"
@@ -28,22 +29,14 @@ struct BusyScene {
 };
 
 void BM_RenderSceneWithReadback720x484(benchmark::State& state) {
-    OffscreenContext context;
-    std::string error;
-    if (!context.Create(720, 484, error)) {
-        state.SkipWithError(error.c_str());
+    OffscreenRenderer gl;
+    if (!gl.Open(state, 720, 484))
         return;
-    }
-    MonitorRenderer renderer;
-    renderer.Initialize();
-    ProfileStore profile{"/nonexistent/kestrel-bench.ini"};
-    NonInteractivePrompter prompter{[](const std::string&) {}};
-    CDoc textureDoc{profile, prompter};
-    Textures textures(textureDoc, renderer);
-    BusyScene busy(&textures);
+    MonitorRenderer& renderer = gl.renderer;
+    BusyScene busy(&*gl.textures);
     for (auto _ : state) {
         renderer.RenderScene(busy.doc, 720, 484, {true, true});
-        benchmark::DoNotOptimize(context.ReadPixels().data());
+        benchmark::DoNotOptimize(gl.context.ReadPixels().data());
     }
     state.counters["ratio_to_30fps_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 30.0,
@@ -71,19 +64,11 @@ BENCHMARK(BM_StageRepaint1200x800)->Unit(benchmark::kMillisecond)->UseRealTime()
 // rubber bands erased and drawn again on the stage's buffer, the actors moved, and the monitor's
 // picture of the scene rendered (and read back, so the figure holds the whole render).
 void BM_ActorDragStepWithMonitor(benchmark::State& state) {
-    OffscreenContext context;
-    std::string error;
-    if (!context.Create(720, 484, error)) {
-        state.SkipWithError(error.c_str());
+    OffscreenRenderer gl;
+    if (!gl.Open(state, 720, 484))
         return;
-    }
-    MonitorRenderer renderer;
-    renderer.Initialize();
-    ProfileStore profile{"/nonexistent/kestrel-bench.ini"};
-    NonInteractivePrompter prompter{[](const std::string&) {}};
-    CDoc textureDoc{profile, prompter};
-    Textures textures(textureDoc, renderer);
-    BusyScene busy(&textures);
+    MonitorRenderer& renderer = gl.renderer;
+    BusyScene busy(&*gl.textures);
     Element& scene = *busy.doc.Scene(0);
     for (int i = 0; i < scene.ChildCount(); ++i)
         scene.GetChild(i)->SetSelected(scene.GetChild(i)->Kind() == ElementKind::Actor);
@@ -108,7 +93,7 @@ void BM_ActorDragStepWithMonitor(benchmark::State& state) {
         editor.DragStep({300 + step % 40, 100 + step % 30}, scroll, 1.0f);
         stage.XorActors(Surface(painter));
         renderer.RenderScene(busy.doc, 720, 484, {true, true});
-        benchmark::DoNotOptimize(context.ReadPixels().data());
+        benchmark::DoNotOptimize(gl.context.ReadPixels().data());
         ++step;
     }
     state.counters["ratio_to_30fps_frame"] =

@@ -1,3 +1,5 @@
+#include "offscreen_renderer.h"
+
 #include "imaging/picture.h"
 #include "imaging/textures.h"
 #include "model/doc.h"
@@ -132,19 +134,12 @@ double CpuSeconds() {
 // machine the worst is the scheduler's; render_ms: the mean time of one render. The argument 0
 // leaves the renderer out, so the timing's own share shows.
 void BM_PlayTenSecondsAt30fps(benchmark::State& state) {
-    OffscreenContext context;
-    std::string error;
-    if (!context.Create(720, 484, error)) {
-        state.SkipWithError(error.c_str());
+    OffscreenRenderer gl;
+    if (!gl.Open(state, 720, 484))
         return;
-    }
-    MonitorRenderer renderer;
-    renderer.Initialize();
-    ProfileStore profile{"/nonexistent/kestrel-bench.ini"};
-    NonInteractivePrompter prompter{[](const std::string&) {}};
-    CDoc doc{profile, prompter};
-    Textures textures(doc, renderer);
-    BuildShow(doc, textures);
+    MonitorRenderer& renderer = gl.renderer;
+    CDoc& doc = gl.doc;
+    BuildShow(doc, *gl.textures);
     OffscreenMonitorHost host(doc, renderer, 720, 484, state.range(0) != 0);
     SteadyPlayClock clock;
     Player player(doc, host, clock);
