@@ -125,13 +125,16 @@ WaveWalk WalkWaveFile(std::FILE* file, int32_t startFrame, int32_t frameRate, Wa
         } else if (!SkipBytes(file, size)) {
             return WaveWalk::Unreadable;
         }
+        // RIFF pads a chunk of odd size to an even one; the next chunk starts after the pad
+        // byte. A file that ends without it ends the walk at the next header anyway.
+        if (size % 2 != 0)
+            std::fgetc(file);
     }
     return WaveWalk::Ready;
 }
 
-uint32_t WaveLengthInFrames(uint32_t dataBytes, const WaveFormat& format, int32_t frameRate) {
+uint64_t WaveLengthInFrames(uint32_t dataBytes, const WaveFormat& format, int32_t frameRate) {
     if (format.Channels == 0 || format.AvgBytesPerSec == 0)
         return 0;
-    return static_cast<uint32_t>(uint64_t{dataBytes} * static_cast<uint32_t>(frameRate) / 100 /
-                                 format.AvgBytesPerSec);
+    return uint64_t{dataBytes} * static_cast<uint32_t>(frameRate) / 100 / format.AvgBytesPerSec;
 }

@@ -47,4 +47,4 @@ WaveWalk WalkWaveFile(std::FILE* file, int32_t startFrame, int32_t frameRate, Wa
 
 // The length of `dataBytes` of sound in show frames (0 for a format with no channels or no
 // byte rate).
-uint32_t WaveLengthInFrames(uint32_t dataBytes, const WaveFormat& format, int32_t frameRate);
+uint64_t WaveLengthInFrames(uint32_t dataBytes, const WaveFormat& format, int32_t frameRate);

@@ -43,7 +43,7 @@ bool WavePlayer::Open(const std::string& path, int32_t startFrame, int32_t frame
     return true;
 }
 
-uint32_t WavePlayer::LengthInFrames(int32_t frameRate) const {
+uint64_t WavePlayer::LengthInFrames(int32_t frameRate) const {
     return WaveLengthInFrames(dataBytes_, format_, frameRate);
 }
 
@@ -140,8 +140,8 @@ std::optional<int32_t> LengthInFrames(const std::string& path, int32_t frameRate
     WavePlayer probe(prompter, {});
     if (!probe.Open(path, 0, frameRate, true))
         return std::nullopt;
-    const uint32_t length = probe.LengthInFrames(frameRate);
+    const uint64_t length = probe.LengthInFrames(frameRate);
     if (length == 0)
         return std::nullopt;
-    return static_cast<int32_t>(std::min<uint32_t>(length, std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::min<uint64_t>(length, std::numeric_limits<int32_t>::max()));
 }

@@ -36,7 +36,7 @@ public:
     // start beyond the data.
     bool Open(const std::string& path, int32_t startFrame, int32_t frameRate, bool checkOnly);
     // The last file's sound data in show frames.
-    uint32_t LengthInFrames(int32_t frameRate) const;
+    uint64_t LengthInFrames(int32_t frameRate) const;
     // Opens the device and streams the last file given to Open from `startFrame` show frames
     // into it. False, with a message when the device or the format fails, when nothing plays.
     bool Play(int32_t startFrame, int32_t frameRate);

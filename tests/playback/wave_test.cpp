@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -291,3 +293,27 @@ TEST_F(SoundLengthTest, AnAddedSoundLastsAsLongAsItsFile) {
 }
 
 } // namespace
+
+TEST_F(WaveTest, OddChunksAreFollowedByTheirPadByteAndLongSoundsDoNotWrap) {
+    using namespace wave;
+    const std::string samples = Samples(8000);
+    // Tagging tools write LIST chunks of odd length; RIFF pads each to an even size.
+    const std::string file = Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) +
+                                  Chunk("LIST", std::string("INFOISFT\x03\0\0\0abc", 15)) + '\0' +
+                                  Chunk("data", samples));
+    ASSERT_TRUE(player.Open(File(file), 0, 3000, true));
+    EXPECT_EQ(player.LengthInFrames(3000), 30u);
+    EXPECT_EQ(PlayAndCapture(player, 0, 3000), samples);
+
+    // Four gigabytes at one byte a second last longer than 32 bits of frames count...
+    WaveFormat slow;
+    slow.Channels = 1;
+    slow.AvgBytesPerSec = 1;
+    EXPECT_EQ(WaveLengthInFrames(0xFFFFFFFF, slow, 3000), uint64_t{0xFFFFFFFF} * 30);
+    // ...and a sound added from such a file gets the longest length a show can hold.
+    const std::string header =
+        Riff(Chunk("fmt ", Format(1, 1, 1, 8)) + Chunk("data", "", 0xFFFFFFF0));
+    const std::string huge = File(header, "huge.wav");
+    std::filesystem::resize_file(huge, header.size() + 0xFFFFFFF0); // sparse: no disk used
+    EXPECT_EQ(LengthInFrames(huge, 3000, prompter), std::numeric_limits<int32_t>::max());
+}
