@@ -141,8 +141,6 @@ int ReadElement(ByteReader& in, Element& element, std::string& damage) {
         damage = "is cut off";
         return -1;
     }
-    // The upper flag bits only ever counted children still to be read.
-    element.Flags &= Element::SelectedFlag | Element::MovableFlag;
     element.SetLabel(TextFromFile(label));
     element.SetFilePath(TextFromFile(path));
     element.ReplaceKeys(std::move(keys));

@@ -437,7 +437,7 @@ private:
         case Node::Corners:
             if (frame.index >= 4)
                 throw FieldError(PathOf(frames_.size() - 1) + ": expected 4 numbers");
-            Corners(frames_[frames_.size() - 2].field)[frame.index] = Float(value);
+            Corners(frames_[frames_.size() - 2].field)[frame.index] = Corner(value);
             break;
         case Node::Scenes:
         case Node::Children:
@@ -495,8 +495,8 @@ private:
             element.EndFrame = Whole<int32_t>(value);
             break;
         case FlagsField:
-            // Only Selected and Movable mean anything.
-            element.Flags = Whole<uint16_t>(value) & (Element::SelectedFlag | Element::MovableFlag);
+            // Only Selected and Movable mean anything today; the other bits are kept as given.
+            element.Flags = Whole<uint16_t>(value);
             break;
         case ReservedField:
             element.Reserved = Whole<int32_t>(value);
@@ -642,6 +642,14 @@ private:
             break;
         }
         throw FieldError(Path() + ": expected a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
+    }
+
+    // A panel corner: finite, as a set file must hold it.
+    float Corner(const Scalar& value) const {
+        const float corner = Float(value);
+        if (!std::isfinite(corner))
+            throw FieldError(Path() + ": a panel corner must be a finite number");
+        return corner;
     }
 
     // ---- elements

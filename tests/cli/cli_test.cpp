@@ -141,9 +141,11 @@ TEST_F(CliTest, JsonToShowFileAndBackGivesTheSameJson) {
 
 TEST_F(CliTest, WhatDumpWritesConvertReadsBackToTheSameShowFile) {
     // What JSON has no plain spelling for: channels that are not numbers, a kind outside the
-    // named six, a label in the old code page, captions with a lone CR or longer than 4096 bytes.
+    // named six, a label in the old code page, captions with a lone CR or longer than 4096 bytes;
+    // and flag bits no part of the program uses today.
     nlohmann::json odd = {
         {"kind", 3},
+        {"flags", 0xFFFE},
         {"label", "Caf\u00e9"},
         {"end", 300},
         {"otherKindBits", 1 << 20},
@@ -168,6 +170,7 @@ TEST_F(CliTest, WhatDumpWritesConvertReadsBackToTheSameShowFile) {
     const auto json = nlohmann::json::parse(dumped.out);
     EXPECT_EQ(json["captions"][1].get<std::string>().size(), 5000u);
     EXPECT_EQ(json["scenes"][0]["children"][4]["keys"][0]["channels"][0], "NaN");
+    EXPECT_EQ(json["scenes"][0]["children"][4]["flags"], 0xFFFE);
 }
 
 TEST_F(CliTest, ConvertKeepsInlineSetsAndNamesMissingFiles) {

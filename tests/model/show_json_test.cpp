@@ -290,8 +290,11 @@ TEST_F(ShowJsonTest, ReadsAsItGoesAndStillNamesTheFieldAtFault) {
         {R"({"format": {"name": "kestrel-show"}})", "format"},
         {R"({"scenes": [{"kind": "Scene", "children": [{"label": "no kind"}]}]})",
          "scenes[0].children[0].kind: missing"},
+        // Corners are finite, as a set file must hold them.
         {R"({"scenes": [{"kind": "Scene", "set": {"panels": [{"x": [0, 0, 0, "Infinity"]}]}}]})",
-         ""},
+         "scenes[0].set.panels[0].x[3]: a panel corner must be a finite number"},
+        {R"({"scenes": [{"kind": "Scene", "set": {"panels": [{"z": ["NaN", 0, 0, 0]}]}}]})",
+         "scenes[0].set.panels[0].z[0]: a panel corner must be a finite number"},
         {R"({"scenes": [{"kind": "Scene", "set": {"panels": [{"y": [0, 0, 0, 0, 0]}]}}]})",
          "scenes[0].set.panels[0].y: expected 4"},
         {R"({"captions": ["a\rb", "\r"]})", ""},
