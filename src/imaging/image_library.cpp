@@ -83,8 +83,8 @@ std::optional<DecodedImage> DecodeImage(const std::string& path, const char* for
 
 namespace {
 
-bool WriteImage(const std::string& path, const char* map, const char* format, const uint8_t* data,
-                int width, int height, int quality) {
+std::optional<std::string> EncodeImage(const char* map, const char* format, const uint8_t* data,
+                                       int width, int height, int quality) {
     StartImageLibrary();
     try {
         Magick::Image image(static_cast<unsigned>(width), static_cast<unsigned>(height), map,
@@ -92,19 +92,20 @@ bool WriteImage(const std::string& path, const char* map, const char* format, co
         image.magick(format);
         if (quality > 0)
             image.quality(static_cast<unsigned>(quality));
-        image.write(std::string(format) + ":" + path);
-        return true;
+        Magick::Blob blob;
+        image.write(&blob);
+        return std::string(static_cast<const char*>(blob.data()), blob.length());
     } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
     }
 }
 
 } // namespace
 
-bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height) {
-    return WriteImage(path, "RGBA", "PNG", rgba, width, height, 0);
+std::optional<std::string> EncodePngRgba(const uint8_t* rgba, int width, int height) {
+    return EncodeImage("RGBA", "PNG", rgba, width, height, 0);
 }
 
-bool WriteJpegRgb(const std::string& path, const uint8_t* rgb, int width, int height) {
-    return WriteImage(path, "RGB", "JPEG", rgb, width, height, 80);
+std::optional<std::string> EncodeJpegRgb(const uint8_t* rgb, int width, int height) {
+    return EncodeImage("RGB", "JPEG", rgb, width, height, 80);
 }

@@ -29,9 +29,11 @@ std::optional<DecodedImage> DecodeImage(const std::string& path, const char* for
 // be read. A picture over the library's limits reports a size above them.
 std::optional<ImageSize> PingImage(const std::string& path, const char* format);
 
-// Rows top row first: red, green, blue, alpha for PNG; red, green, blue for JPEG (quality 80).
-bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height);
-bool WriteJpegRgb(const std::string& path, const uint8_t* rgb, int width, int height);
+// The bytes of a PNG or JPEG (quality 80) file of a picture given top row first: red, green,
+// blue, alpha for PNG; red, green, blue for JPEG. Nothing when the library cannot encode it.
+// Callers write the bytes as a whole, so a failed write never leaves half a picture.
+std::optional<std::string> EncodePngRgba(const uint8_t* rgba, int width, int height);
+std::optional<std::string> EncodeJpegRgb(const uint8_t* rgb, int width, int height);
 
 // The most pixels on a side the library decodes: the widest picture the program reads.
 inline constexpr int kImageLibraryMaxSide = 4096;

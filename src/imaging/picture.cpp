@@ -332,15 +332,19 @@ bool CPicture::Save(const std::string& path, Format format, Prompter& prompter) 
     if (path.find(".tga") != std::string::npos || path.find(".TGA") != std::string::npos)
         format = Targa;
     // The PNG and JPEG writers take rows prepared top row first, RGBA and RGB.
-    if (path.find(".png") != std::string::npos || path.find(".PNG") != std::string::npos)
-        return bits_ == 32 && WritePngRgba(path, pixels_.data(), width_, height_);
+    if (path.find(".png") != std::string::npos || path.find(".PNG") != std::string::npos) {
+        const auto png =
+            bits_ == 32 ? EncodePngRgba(pixels_.data(), width_, height_) : std::nullopt;
+        return png && WriteFileAtomically(path, *png);
+    }
     if (path.find(".jpg") != std::string::npos || path.find(".JPG") != std::string::npos) {
         if (bits_ != 24)
             return false;
         std::vector<uint8_t> packed;
         for (int r = 0; r < height_; ++r)
             packed.insert(packed.end(), Row(r), Row(r) + static_cast<size_t>(width_) * 3);
-        return WriteJpegRgb(path, packed.data(), width_, height_);
+        const auto jpeg = EncodeJpegRgb(packed.data(), width_, height_);
+        return jpeg && WriteFileAtomically(path, *jpeg);
     }
     if (!WriteFileAtomically(path, Write(format))) {
         prompter.ShowMessage("Error opening graphics file");

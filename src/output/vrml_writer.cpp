@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,17 @@ std::string DefaultValue(CVrmlWriter::ValueKind kind) {
     return Format(" 1 0 0 %f", 0.0);
 }
 
+// The text of a VRML string: quotes and backslashes are escaped, as the string's syntax asks.
+std::string VrmlString(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 // Rows bottom first become rows top first.
 std::vector<uint8_t> TopRowFirst(const uint8_t* rows, int width, int height, int bytes) {
     const size_t row = static_cast<size_t>(width) * bytes;
@@ -74,7 +86,8 @@ std::vector<uint8_t> TopRowFirst(const uint8_t* rows, int width, int height, int
 
 bool CVrmlWriter::WriteVrml(const std::string& path) {
     converted_.clear();
-    written_.clear();
+    AtomicFiles files;
+    files_ = &files;
     text_.clear();
     error_.clear();
     folder_ = FolderOf(path);
@@ -98,13 +111,14 @@ bool CVrmlWriter::WriteVrml(const std::string& path) {
         }
     }
     WriteCameraRoutes();
-    if (ok && !WriteFileAtomically(path, text_)) {
-        error_ = "Couldn't write file";
+    // The pictures and the world take their names together, once every one is complete; a
+    // failure leaves the folder as it was, other worlds' pictures included.
+    std::string reason;
+    if (ok && (!files.Add(path, text_, reason) || !files.Commit(reason))) {
+        error_ = "Couldn't write file (" + reason + ")";
         ok = false;
     }
-    if (!ok)
-        for (const std::string& file : written_)
-            std::remove(file.c_str());
+    files_ = nullptr;
     converted_.clear();
     if (ok)
         doc_.Prompts().Beep(BeepKind::Information);
@@ -157,7 +171,8 @@ bool CVrmlWriter::WriteInterpolator(const std::string& name, ValueKind kind, std
             Put(Format("%.4f ", KeyTime(at)));
             if (keys[i].Hold > 0) {
                 Put(Format("%.4f ", KeyTime(at + keys[i].Hold)));
-            } else if (keys[i].Hold == -1) {
+            } else if (keys[i].Hold < 0) {
+                // Every negative hold is "All": held until the next key.
                 const int64_t next =
                     i + 1 < keys.size() ? int64_t{owner->StartFrame} + keys[i + 1].Frame : at;
                 Put(Format("%.4f ", KeyTime(next)));
@@ -249,7 +264,7 @@ bool CVrmlWriter::WriteShape(const Panel& quad, const std::string& def, const st
     if (!ExportTexture(url, actor))
         return false;
     Put("\t\tappearance Appearance {\n");
-    Put("\t\t\ttexture ImageTexture {url \"" + url + "\"} \n");
+    Put("\t\t\ttexture ImageTexture {url " + VrmlString(url) + "} \n");
     Put("\t\t\t}\n\t\t} ]\n}\n\n");
     return true;
 }
@@ -311,20 +326,20 @@ bool CVrmlWriter::SaveTexture(const std::string& source, const std::string& targ
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     ConvertToRGBA(picture, w, h, rgba.data(), actor ? actor->KeyColor : -1);
     rgba = TopRowFirst(rgba.data(), w, h, 4);
-    bool saved = false;
+    std::optional<std::string> encoded;
     if (actor) {
-        saved = WritePngRgba(target, rgba.data(), w, h);
+        encoded = EncodePngRgba(rgba.data(), w, h);
     } else {
         std::vector<uint8_t> rgb;
         rgb.reserve(static_cast<size_t>(w) * h * 3);
         for (size_t i = 0; i < rgba.size(); i += 4)
             rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-        saved = WriteJpegRgb(target, rgb.data(), w, h);
+        encoded = EncodeJpegRgb(rgb.data(), w, h);
     }
-    if (!saved) {
-        error_ = target + ": Couldn't write file";
+    std::string reason = "the picture cannot be encoded";
+    if (!encoded || !files_->Add(target, *encoded, reason)) {
+        error_ = target + ": Couldn't write file (" + reason + ")";
         return false;
     }
-    written_.push_back(target);
     return true;
 }

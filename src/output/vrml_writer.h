@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
 
 class CDoc;
 class Element;
@@ -19,7 +20,7 @@ public:
     explicit CVrmlWriter(CDoc& doc) : doc_(doc) {}
 
     // False, with Error() set, when the world or a picture for it cannot be written; nothing
-    // of it is left behind then.
+    // of it is left behind then, and no file that was there before is touched.
     bool WriteVrml(const std::string& path);
     const std::string& Error() const { return error_; }
 
@@ -52,6 +53,6 @@ private:
     // Pictures converted in this world, by source and target file: one picture used by a panel
     // and an actor becomes both files, and a file is made once.
     std::set<std::string> converted_;
-    std::vector<std::string> written_;
+    AtomicFiles* files_ = nullptr; // the pictures and the world, written while WriteVrml runs
     std::string error_;
 };

@@ -1,8 +1,13 @@
 #include "output_fixture.h"
 
+#include <map>
+#include <sstream>
+
 namespace {
 
 using nlohmann::json;
+
+constexpr int kBlue = 0xFF0000; // the actors' key colour
 
 class VrmlTest : public OutputTest {
 protected:
@@ -14,21 +19,6 @@ protected:
         EXPECT_EQ(check.exitCode, 0);
         EXPECT_EQ(check.err, "") << "tovrmlx3d on " << name;
         return ReadText(out);
-    }
-    std::string Picture(const std::string& name, const QColor& fill, const QColor& middle) {
-        QImage image(96, 72, QImage::Format_RGB32);
-        image.fill(fill);
-        for (int y = 24; y < 48; ++y)
-            for (int x = 32; x < 64; ++x)
-                image.setPixelColor(x, y, middle);
-        const auto path = dir / "pictures" / name;
-        std::filesystem::create_directories(path.parent_path());
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
-        return path.string();
-    }
-    static json Actor(const std::string& picture, const json& keys, int start = 0) {
-        return {{"kind", "Actor"},    {"file", picture},      {"start", start},
-                {"end", start + 200}, {"keyColor", 0xFF0000}, {"keys", keys}};
     }
     static json Camera(int start, int end, const json& keys) {
         return {{"kind", "Camera"}, {"start", start}, {"end", end}, {"keys", keys}};
@@ -54,21 +44,21 @@ TEST_F(VrmlTest, TheWorldIsTheShowAsText) {
     Picture("g.bmp", Qt::green, Qt::green);
     ASSERT_EQ(RunCommand("gm", {"convert", (dir / "pictures" / "g.bmp").string(), green}).exitCode,
               0);
-    const std::string clip = (dir / "pictures" / "clip.avi").string();
-    ASSERT_EQ(RunCommand("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                    "testsrc=size=40x30:rate=10:duration=1", "-c:v", "mjpeg", clip})
-                  .exitCode,
-              0);
+    const std::string clip = Clip();
 
     const json camera = Camera(0, 200,
                                {Key(0, Channels(2000, 100, 2600, 40, 0, -30, 5)),
                                 Key(150, Channels(2200, 100, 2400, 30, 0, 30, 0))});
-    const json first = Actor(card, {Key(60, Channels(2100, 0, 2000, 96, 72), 30),
-                                    Key(150, Channels(2300, 0, 2000, 96, 72, 90))});
-    const json second = Actor(card, json::array({Key(0, Channels(1900, 0, 2000, 48, 36))}));
+    const json first = Actor(card,
+                             {Key(60, Channels(2100, 0, 2000, 96, 72), 30),
+                              Key(150, Channels(2300, 0, 2000, 96, 72, 90))},
+                             0, 200, kBlue);
+    const json second =
+        Actor(card, json::array({Key(0, Channels(1900, 0, 2000, 48, 36))}), 0, 200, kBlue);
     const json panels = {Wall(255, -1, 0, red), Wall(255, 1, 0, green), Wall(255, 3, 0, card),
                          Wall(0x00FF00, 5, 0)};
-    const json movie = Actor(clip, json::array({Key(0, Channels(2000, 0, 2000, 40, 30))}), 200);
+    const json movie =
+        Actor(clip, json::array({Key(0, Channels(2000, 0, 2000, 40, 30))}), 200, 400, kBlue);
     const json show = {
         {"scenes",
          {Scene(0, 200, {camera, first, second}, panels),
@@ -151,7 +141,7 @@ TEST_F(VrmlTest, TheWorldIsTheShowAsText) {
     EXPECT_GT(panel.pixelColor(48, 36).green(), 200) << "the later panel's picture replaced it";
     EXPECT_LT(panel.pixelColor(48, 36).red(), 60);
     const QImage movieFrame(QString::fromStdString((dir / "vclip.png").string()));
-    EXPECT_EQ(movieFrame.size(), QSize(40, 30)) << "a movie actor shows its first frame";
+    EXPECT_EQ(movieFrame.size(), QSize(64, 48)) << "a movie actor shows its first frame";
 }
 
 TEST_F(VrmlTest, ShowsWithNothingToAnimateStillMakeWorlds) {
@@ -187,4 +177,69 @@ TEST_F(VrmlTest, FarCornersAreWrittenWhole) {
     far["x"] = {-1e35, 1e35, 1e35, -1e35};
     const std::string text = World({{"scenes", {Scene(0, 30, json::array(), json::array({far}))}}});
     EXPECT_TRUE(Contains(text, "0.000000 ] }\r\n\t\t\tcoordIndex")) << text;
+}
+
+// How many numbers the key and the keyValue fields of the interpolator DEF NAME hold (commas
+// are white space in VRML).
+std::pair<size_t, size_t> KeyAndValueNumbers(const std::string& world, const std::string& name) {
+    auto numbersIn = [&](const std::string& field, size_t from) {
+        const size_t start = world.find(field, from) + field.size();
+        std::string text = world.substr(start, world.find(']', start) - start);
+        std::replace(text.begin(), text.end(), ',', ' ');
+        std::istringstream numbers(text);
+        size_t count = 0;
+        for (std::string number; numbers >> number;)
+            ++count;
+        return count;
+    };
+    const size_t at = world.find("DEF " + name + " ");
+    return {numbersIn("\tkey [", at), numbersIn("keyValue [", at)};
+}
+
+TEST_F(VrmlTest, EveryNegativeHoldIsAllAndEveryPictureNameIsAVrmlString) {
+    const std::string quoted = Picture("say \"cheese\".bmp", Qt::red, Qt::white);
+    const json actor = Actor(quoted,
+                             {Key(0, Channels(2000, 0, 2000, 96, 72), -2),
+                              Key(30, Channels(2100, 0, 2000, 96, 72), -1),
+                              Key(60, Channels(2200, 0, 2000, 96, 72), -7)},
+                             0, 90);
+    const json show = {
+        {"scenes", {Scene(0, 90, json::array({actor}), json::array({Wall(255, 0, 0, quoted)}))}}};
+    const std::string text = World(show);
+    // Held keys give two times and two positions each; VRML wants as many of one as the other.
+    EXPECT_EQ(KeyAndValueNumbers(text, "API-5"), std::make_pair(size_t{6}, size_t{6 * 3}));
+    EXPECT_TRUE(Contains(text, "\tkey [ 0.0000 0.3333 0.3333 0.6667 0.6667 0.6667  ]")) << text;
+    EXPECT_TRUE(Contains(text, "{url \"vsay \\\"cheese\\\".png\"}")) << text;
+    EXPECT_TRUE(Contains(text, "{url \"vsay \\\"cheese\\\".jpg\"}")) << text;
+    EXPECT_TRUE(std::filesystem::exists(dir / "vsay \"cheese\".png"));
+    // The independent reader takes the name back whole.
+    const auto x3d = RunCommand("tovrmlx3d", {(dir / "world.wrl").string()});
+    EXPECT_TRUE(Contains(x3d.out, "url \"vsay \\\"cheese\\\".png\"")) << x3d.out;
+}
+
+TEST_F(VrmlTest, AFailedWorldLeavesTheFolderAsItWas) {
+    const std::string card = Picture("a.bmp", Qt::red, Qt::white);
+    const json actor = Actor(card, json::array({Key(0, Channels(2000, 0, 2000, 96, 72))}), 0, 90);
+    const json show = {
+        {"scenes", {Scene(0, 90, json::array({actor}), json::array({Wall(255, 0, 0, card)}))}}};
+    World(show, "first.wrl");
+    auto firstWorldsFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const char* name : {"first.wrl", "va.png", "va.jpg"})
+            files[name] = ReadText(dir / name);
+        return files;
+    };
+    const auto before = firstWorldsFiles();
+
+    // A second world whose pictures have the same names fails as the world itself is written:
+    // its path is a folder.
+    Picture("a.bmp", Qt::green, Qt::green);
+    const std::string second = WriteShow(show, "second.json");
+    std::filesystem::create_directory(dir / "second.wrl");
+    const auto result = Cli({"movie", second, "-o", (dir / "second.wrl").string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(Contains(result.err, "Couldn't write file (is a folder)")) << result.err;
+    EXPECT_EQ(firstWorldsFiles(), before) << "the first world keeps its pictures";
+    for (const std::string& file : Files())
+        EXPECT_NE(std::filesystem::path(file).filename().string()[0], '.') << file;
 }
