@@ -20,11 +20,11 @@ CodecDialog::CodecDialog(const AviOptions& initial, QWidget* parent)
     }
     quality_ = new QSpinBox(this);
     quality_->setObjectName("quality");
-    quality_->setRange(1, 100);
+    quality_->setRange(kMinQuality, kMaxQuality);
     quality_->setValue(options.quality);
     keyFrames_ = new QSpinBox(this);
     keyFrames_->setObjectName("keyFrames");
-    keyFrames_->setRange(1, 9999);
+    keyFrames_->setRange(kMinKeyFrameEvery, kMaxKeyFrameEvery);
     keyFrames_->setValue(options.keyFrameEvery);
 
     auto* form = new QFormLayout(this);

@@ -1,5 +1,7 @@
 #include "cli/verbs.h"
 
+#include "platform/atomic_file.h"
+
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    RemoveTemporariesOnInterrupt();
     const auto found = verbs.find(verb);
     if (found == verbs.end())
         return Fail("unknown verb \"" + verb + "\"; see kestrel-cli --help");

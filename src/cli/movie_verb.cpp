@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -68,6 +69,26 @@ std::optional<MovieFormat> FormatOf(const std::string& path, int targaBits) {
     return std::nullopt;
 }
 
+// A whole-number option and the values it takes.
+struct NumberOption {
+    const char* name;
+    int* value;
+    int least, most;
+
+    std::string Range() const {
+        if (most == std::numeric_limits<int>::max())
+            return "a whole number of " + std::to_string(least) + " or more";
+        return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+    }
+};
+
+// Digits in one to four fields, separated as timecode is ("00:00:03:10", "3:10", "100").
+bool IsTimecodeText(const std::string& text) {
+    const int fields = TimecodeFieldCount(text);
+    return fields >= 1 && fields <= 4 &&
+           text.find_first_not_of("0123456789:;.") == std::string::npos;
+}
+
 std::optional<double> ParseRate(const std::string& text) {
     char* end = nullptr;
     const double rate = std::strtod(text.c_str(), &end);
@@ -113,19 +134,23 @@ bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Argument
     if (request.format == MovieFormat::Avi && !FindAviCodec(request.options.codec))
         return fail("the codec \"" + request.options.codec +
                     "\" is not available here; see --help for those that are");
-    const std::pair<const char*, int*> numbers[] = {{"quality", &request.options.quality},
-                                                    {"key-every", &request.options.keyFrameEvery},
-                                                    {"start-hold", &request.startHold},
-                                                    {"end-hold", &request.endHold}};
-    for (const auto& [name, value] : numbers) {
-        if (const auto text = arguments.Value(name)) {
+    const NumberOption numbers[] = {
+        {"quality", &request.options.quality, kMinQuality, kMaxQuality},
+        {"key-every", &request.options.keyFrameEvery, kMinKeyFrameEvery, kMaxKeyFrameEvery},
+        {"start-hold", &request.startHold, 0, std::numeric_limits<int>::max()},
+        {"end-hold", &request.endHold, 0, std::numeric_limits<int>::max()}};
+    for (const NumberOption& option : numbers) {
+        if (const auto text = arguments.Value(option.name)) {
             const auto number = ParseInt(*text);
-            if (!number || *number < 0)
-                return fail(std::string("--") + name + " takes a whole number of 0 or more");
-            *value = *number;
+            if (!number || *number < option.least || *number > option.most)
+                return fail("--" + std::string(option.name) + " takes " + option.Range());
+            *option.value = *number;
         }
     }
-    request.options = ClampAviOptions(request.options);
+    for (const char* name : {"start", "end"})
+        if (const auto text = arguments.Value(name); text && !IsTimecodeText(*text))
+            return fail("--" + std::string(name) + " takes a timecode such as 00:00:03:10 or a " +
+                        "frame number, not \"" + *text + "\"");
     request.start = arguments.Value("start");
     request.end = arguments.Value("end");
     request.reverse = arguments.Has("reverse");
@@ -179,9 +204,15 @@ int RunMovie(const std::vector<std::string>& args) {
     }
     if (!cli.Load(request.show))
         return 1;
+    if (request.format != MovieFormat::Vrml)
+        cli.LoadPictures();
+    const int32_t length = ShowLength(doc);
     const int32_t start = request.start ? ParseTimecode(0, *request.start, doc.FrameRate) : 0;
-    const int32_t end =
-        request.end ? ParseTimecode(0, *request.end, doc.FrameRate) : ShowLength(doc);
+    const int32_t end = request.end ? ParseTimecode(0, *request.end, doc.FrameRate) : length;
+    if (end > length)
+        return Fail("movie: " + request.show + ": --end " + *request.end +
+                    " is past the end of the show, which is " + std::to_string(length) +
+                    " frames (" + FormatTimecode(length, doc.FrameRate) + ") long");
     if (request.format != MovieFormat::Vrml && start >= end)
         return Fail("movie: " + request.show + ": nothing to write from frame " +
                     std::to_string(start) + " to frame " + std::to_string(end));

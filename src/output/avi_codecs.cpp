@@ -10,14 +10,14 @@ extern "C" {
 
 const std::vector<AviCodec>& KnownAviCodecs() {
     static const std::vector<AviCodec> codecs{
-        {"mjpeg", "Motion JPEG", "mjpeg", false, false},
-        {"mpeg4", "MPEG-4 Part 2", "mpeg4", false, true},
-        {"h264", "H.264 (x264)", "libx264", false, true},
-        {"ffv1", "FFV1 (lossless)", "ffv1", true, false},
-        {"huffyuv", "HuffYUV (lossless)", "huffyuv", true, false},
-        {"utvideo", "Ut Video (lossless)", "utvideo", true, false},
-        {"png", "PNG frames (lossless)", "png", true, false},
-        {"rawvideo", "Uncompressed", "rawvideo", true, false},
+        {"mjpeg", "Motion JPEG", "mjpeg", false, false, false},
+        {"mpeg4", "MPEG-4 Part 2", "mpeg4", false, true, false},
+        {"h264", "H.264 (x264)", "libx264", false, true, true},
+        {"ffv1", "FFV1 (lossless)", "ffv1", true, false, false},
+        {"huffyuv", "HuffYUV (lossless)", "huffyuv", true, false, false},
+        {"utvideo", "Ut Video (lossless)", "utvideo", true, false, false},
+        {"png", "PNG frames (lossless)", "png", true, false, false},
+        {"rawvideo", "Uncompressed", "rawvideo", true, false, false},
     };
     return codecs;
 }
@@ -38,8 +38,8 @@ const AviCodec* FindAviCodec(const std::string& name) {
 }
 
 AviOptions ClampAviOptions(AviOptions options) {
-    options.quality = std::clamp(options.quality, 1, 100);
-    options.keyFrameEvery = std::clamp(options.keyFrameEvery, 1, 3000);
+    options.quality = std::clamp(options.quality, kMinQuality, kMaxQuality);
+    options.keyFrameEvery = std::clamp(options.keyFrameEvery, kMinKeyFrameEvery, kMaxKeyFrameEvery);
     return options;
 }
 

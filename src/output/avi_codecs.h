@@ -13,7 +13,14 @@ struct AviCodec {
     const char* encoder;     // FFmpeg's encoder
     bool lossless;           // quality does not apply
     bool usesKeyFrames;      // the key-frame interval applies
+    bool evenSizesOnly;      // the width and height must be even (x264's 4:2:0)
 };
+
+// The ranges of the codec choice's numbers.
+inline constexpr int kMinQuality = 1;
+inline constexpr int kMaxQuality = 100;
+inline constexpr int kMinKeyFrameEvery = 1;
+inline constexpr int kMaxKeyFrameEvery = 3000;
 
 // The codec choice, kept between the movies of a batch and in the profile.
 struct AviOptions {

@@ -1,11 +1,11 @@
 #include "output/avi_encoder.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,10 +32,10 @@ bool Offers(const AVPixelFormat* formats, AVPixelFormat wanted) {
     return false;
 }
 
-// Motion JPEG wants full-range 4:2:0 and the predicting codecs plain 4:2:0, as players expect;
-// lossless codecs keep the picture's colours exactly in the closest form they take.
+// Motion JPEG wants full-range 4:2:0 and the predicting codecs limited-range 4:2:0, as players
+// expect; lossless codecs keep the picture's colours exactly in the closest form they take.
 AVPixelFormat PixelFormatFor(const AVCodec& encoder, bool lossless) {
-    if (Offers(encoder.pix_fmts, AV_PIX_FMT_YUVJ420P))
+    if (std::strcmp(encoder.name, "mjpeg") == 0 && Offers(encoder.pix_fmts, AV_PIX_FMT_YUVJ420P))
         return AV_PIX_FMT_YUVJ420P;
     if (!lossless && Offers(encoder.pix_fmts, AV_PIX_FMT_YUV420P))
         return AV_PIX_FMT_YUV420P;
@@ -83,30 +83,28 @@ AviEncoder::~AviEncoder() {
 bool AviEncoder::Open(const std::string& path, const AviOptions& options, int width, int height,
                       int rate, std::string& error) {
     Abandon();
+    // FFmpeg and the encoders speak on stderr (x264 prints its statistics when it closes); a
+    // failure reaches the user as one line of ours instead.
+    av_log_set_level(AV_LOG_QUIET);
     const AviCodec* codec = FindAviCodec(options.codec);
     const AVCodec* encoder = codec ? avcodec_find_encoder_by_name(codec->encoder) : nullptr;
     if (!encoder) {
         error = "the codec \"" + options.codec + "\" is not available here";
         return false;
     }
+    if (codec->evenSizesOnly && (width % 2 != 0 || height % 2 != 0)) {
+        error = "the codec \"" + options.codec + "\" cannot write " + std::to_string(width) + "x" +
+                std::to_string(height) + " pictures: it needs an even width and height";
+        return false;
+    }
     path_ = path;
     width_ = width;
     height_ = height;
-    const std::filesystem::path chosen(path);
-    const std::filesystem::path folder =
-        chosen.has_parent_path() ? chosen.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + chosen.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = "cannot create the file (" + std::string(std::strerror(errno)) + ")";
+    std::string why;
+    if (!MakeTemporaryFor(path, temporary_, why)) {
+        error = "cannot create the file (" + why + ")";
         return false;
     }
-    // The movie gets the usual permissions, not mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    temporary_ = pattern;
 
     auto fail = [&](const std::string& reason) {
         error = reason;
@@ -274,8 +272,10 @@ bool AviEncoder::Finish(std::string& error) {
         ok = false;
         error = "cannot give the file its name (" + std::string(std::strerror(errno)) + ")";
     }
-    if (ok)
+    if (ok) {
+        ForgetTemporary(temporary_);
         temporary_.clear();
+    }
     Abandon();
     return ok;
 }
@@ -283,8 +283,10 @@ bool AviEncoder::Finish(std::string& error) {
 void AviEncoder::Abandon() {
     StopThread(true);
     Release();
-    if (!temporary_.empty())
+    if (!temporary_.empty()) {
         std::remove(temporary_.c_str());
+        ForgetTemporary(temporary_);
+    }
     temporary_.clear();
 }
 

@@ -88,8 +88,10 @@ bool CMovieWriter::WriteFrame(int32_t n) {
         }
     }
     rendered.ResampleInto(frame);
-    if (!WriteFileAtomically(path_, frame.Write(CPicture::Targa))) {
-        error_ = path_ + ": Couldn't write file";
+    AtomicFiles file;
+    std::string reason;
+    if (!file.Add(path_, frame.Write(CPicture::Targa), reason) || !file.Commit(reason)) {
+        error_ = path_ + ": Couldn't write file (" + reason + ")";
         return false;
     }
     if (std::find(writtenFrames_.begin(), writtenFrames_.end(), path_) == writtenFrames_.end())
@@ -157,15 +159,17 @@ bool CMovieWriter::MakeMovie(int32_t start, int32_t end, bool reverse, int start
     }
     // The pictures are drawn offscreen at the movie's size, so the user's frame and panes stay.
     const int32_t userFrame = doc_.CurrentFrame;
-    bool complete = WriteHold(startHold, reverse ? end : start, "Writing Start Hold", k);
+    // Backwards, the forward movie's frames come in reverse order, end - 1 down to start, and
+    // the start hold shows the first of them.
+    auto showFrameAt = [&](int32_t at) { return reverse ? end - 1 - (at - start) : at; };
+    bool complete = WriteHold(startHold, showFrameAt(start), "Writing Start Hold", k);
     while (complete && std::floor(p) < end) {
         if (Stopped()) {
             complete = false;
             break;
         }
         const auto at = static_cast<int32_t>(std::floor(p));
-        // Backwards the range runs from end down to start + 1, whatever start is.
-        if (!Render(reverse ? end - (at - start) : at) || !WriteNext(k)) {
+        if (!Render(showFrameAt(at)) || !WriteNext(k)) {
             complete = false;
             break;
         }

@@ -5,10 +5,14 @@
 
 TargaSequence TargaSequenceOf(const std::string& chosenPath) {
     TargaSequence sequence;
-    std::string base = chosenPath.substr(0, chosenPath.find('.'));
+    // The folder stays as chosen, dots and all; only the file name is cut.
+    const size_t nameAt = chosenPath.rfind('/') + 1;
+    const std::string folder = chosenPath.substr(0, nameAt);
+    const std::string name = chosenPath.substr(nameAt);
+    std::string base = name.substr(0, name.find('.'));
     long scale = 1;
     int digits = 0;
-    // Digits come off from the last one backwards; the path's first character always stays.
+    // Digits come off from the last one backwards; the name's first character always stays.
     while (base.size() > 1 && std::isdigit(static_cast<unsigned char>(base.back()))) {
         if (digits < 6) {
             sequence.first += (base.back() - '0') * scale;
@@ -17,7 +21,7 @@ TargaSequence TargaSequenceOf(const std::string& chosenPath) {
         ++digits;
         base.pop_back();
     }
-    sequence.base = base;
+    sequence.base = folder + base;
     return sequence;
 }
 

@@ -9,8 +9,9 @@ struct TargaSequence {
     long first = 0;
 };
 
-// Cuts the path at its first "." (folder names included) and takes the digits that end what
-// is left as the first number (the last six of them; none means 0).
+// Cuts the file name at its first "." and takes the digits that end what is left as the first
+// number (the last six of them; none means 0). The folder is kept as it is: my.shots/a01.tga
+// gives the base my.shots/a and the number 1.
 TargaSequence TargaSequenceOf(const std::string& chosenPath);
 
 // "%s%04ld.tga" of the base and a number.

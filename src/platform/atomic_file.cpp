@@ -1,7 +1,9 @@
 #include "platform/atomic_file.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +15,37 @@
 namespace {
 
 constexpr int kSuffixLength = 6;
+
+// The temporaries being written, where a signal handler can find them: fixed buffers, since a
+// handler may neither allocate nor lock. A temporary that finds no free slot is still removed
+// by the next write of its file once this process is gone.
+struct TemporarySlot {
+    enum State { Free, Filling, Named };
+    std::atomic<int> state{Free};
+    char path[PATH_MAX];
+};
+TemporarySlot gTemporaries[256];
+
+void RememberTemporary(const std::string& temporary) {
+    if (temporary.size() >= PATH_MAX)
+        return;
+    for (TemporarySlot& slot : gTemporaries) {
+        int expected = TemporarySlot::Free;
+        if (slot.state.compare_exchange_strong(expected, TemporarySlot::Filling)) {
+            std::memcpy(slot.path, temporary.c_str(), temporary.size() + 1);
+            slot.state = TemporarySlot::Named;
+            return;
+        }
+    }
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    for (TemporarySlot& slot : gTemporaries)
+        if (slot.state == TemporarySlot::Named)
+            ::unlink(slot.path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -64,6 +97,8 @@ int CreateTemporary(const std::filesystem::path& path, std::string& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem + RandomSuffix();
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            RememberTemporary(temporary);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -116,7 +151,45 @@ private:
     char buffer_[1 << 16];
 };
 
+// Removes a temporary that will not be renamed.
+void DiscardTemporary(const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    ForgetTemporary(temporary);
+}
+
 } // namespace
+
+void ForgetTemporary(const std::string& temporary) {
+    for (TemporarySlot& slot : gTemporaries)
+        if (slot.state == TemporarySlot::Named && temporary == slot.path) {
+            slot.state = TemporarySlot::Free;
+            return;
+        }
+}
+
+bool MakeTemporaryFor(const std::filesystem::path& path, std::string& temporary,
+                      std::string& error) {
+    RemoveStaleTemporaries(path);
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void RemoveTemporariesOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the caller chose to ignore (nohup, a shell's background job) stays ignored.
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
+}
 
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
     const std::string prefix = TemporaryPrefix(path);
@@ -131,7 +204,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
 AtomicFiles::~AtomicFiles() {
     for (const Pending& file : pending_)
         if (!file.temporary.empty())
-            ::unlink(file.temporary.c_str());
+            DiscardTemporary(file.temporary);
 }
 
 bool AtomicFiles::Add(const std::filesystem::path& path, std::string_view bytes,
@@ -177,7 +250,7 @@ bool AtomicFiles::AddWritten(const std::filesystem::path& path,
     } catch (...) {
         // Running out of memory half way leaves no temporary behind either.
         ::close(fd);
-        ::unlink(temporary.c_str());
+        DiscardTemporary(temporary);
         throw;
     }
     ok = ok && (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
@@ -187,7 +260,7 @@ bool AtomicFiles::AddWritten(const std::filesystem::path& path,
         failure = errno;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
+        DiscardTemporary(temporary);
         error = std::strerror(failure);
         return false;
     }
@@ -201,6 +274,7 @@ bool AtomicFiles::Commit(std::string& error) {
             error = file.path.string() + ": " + std::strerror(errno);
             return false;
         }
+        ForgetTemporary(file.temporary);
         file.temporary.clear();
     }
     return true;

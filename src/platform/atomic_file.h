@@ -48,3 +48,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 // Removes the temporaries that writers of `path` left behind when they died.
 void RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// For a writer that fills a file by its path (FFmpeg's): makes an empty temporary for `path`,
+// named and cleaned up as AtomicFiles' are, and gives its path; false with `error` (the
+// reason) when it cannot. Hand it to ForgetTemporary once it is renamed or removed.
+bool MakeTemporaryFor(const std::filesystem::path& path, std::string& temporary,
+                      std::string& error);
+void ForgetTemporary(const std::string& temporary);
+
+// From now on SIGINT, SIGTERM and SIGHUP first remove the temporaries this process is writing,
+// then end it as the signal would have: an interrupted command leaves no hidden files.
+void RemoveTemporariesOnInterrupt();

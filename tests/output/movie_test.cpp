@@ -80,19 +80,50 @@ TEST_F(MovieTest, FrameCountsRatesAndSizes) {
     EXPECT_EQ(stream["codec_name"], "mjpeg");
 }
 
+// How many pixels are near `colour`.
+int PixelsLike(const QImage& image, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) +
+                         std::abs(pixel.green() - colour.green()) +
+                         std::abs(pixel.blue() - colour.blue()) <
+                     40;
+        }
+    return count;
+}
+
 TEST_F(MovieTest, LosslessFramesAreTheMonitorsPicturesOfTheRightShowFrames) {
     const std::string show = WriteShow(PanningShow());
     const std::string out = (dir / "out.avi").string();
-    // Neighbouring show frames differ, so a frame off by one is caught.
+    // The monitor shows the actors' and the wall's pictures, and neighbouring show frames
+    // differ, so a movie without its pictures or a frame off by one is caught.
+    const QImage first = Render(show, 0, "160x120");
+    for (const QColor& colour : {QColor(Qt::magenta), QColor(Qt::yellow), QColor(Qt::cyan)})
+        EXPECT_GT(PixelsLike(first, colour), 50) << colour.name().toStdString();
     ASSERT_GT(Difference(Render(show, 12, "80x60"), Render(show, 13, "80x60")), 0);
 
+    Movie(show, out, {"--end", "3", "--size", "160x120", "--codec", "ffv1"});
+    EXPECT_EQ(Difference(Frames(out).at(0), first), 0) << "every picture is drawn";
+
+    // Backwards, the forward movie's frames come in reverse order: 19 down to 10.
     Movie(show, out,
           {"--start", "10", "--end", "20", "--reverse", "--size", "80x60", "--codec", "ffv1"});
     auto frames = Frames(out);
     ASSERT_EQ(frames.size(), 10u);
-    for (int i : {0, 1, 8, 9}) // show frames 20, 19, 12, 11
-        EXPECT_EQ(Difference(frames[static_cast<size_t>(i)], Render(show, 20 - i, "80x60")), 0)
+    for (int i : {0, 1, 8, 9}) // show frames 19, 18, 11, 10
+        EXPECT_EQ(Difference(frames[static_cast<size_t>(i)], Render(show, 19 - i, "80x60")), 0)
             << "movie frame " << i;
+
+    // A whole show backwards starts on its last frame, held, and ends on frame 0.
+    const std::string shortShow = WriteShow(PanningShow(30), "short.json");
+    Movie(shortShow, out, {"--reverse", "--start-hold", "2", "--size", "80x60", "--codec", "ffv1"});
+    frames = Frames(out);
+    ASSERT_EQ(frames.size(), 32u);
+    for (size_t i : {0, 1, 2})
+        EXPECT_EQ(Difference(frames[i], Render(shortShow, 29, "80x60")), 0) << "movie frame " << i;
+    EXPECT_EQ(Difference(frames.back(), Render(shortShow, 0, "80x60")), 0);
 
     // Timecode: 3 seconds and 10 frames is frame 100.
     Movie(show, out,
@@ -106,19 +137,42 @@ TEST_F(MovieTest, LosslessFramesAreTheMonitorsPicturesOfTheRightShowFrames) {
         EXPECT_EQ(Difference(frames[i], Render(show, shown[i], "80x60")), 0) << "movie frame " << i;
 }
 
-TEST_F(MovieTest, EveryCodecWritesAMovieFFmpegReadsWithoutError) {
+TEST_F(MovieTest, EveryCodecWritesAMovieFFmpegReadsWithoutErrorOrRefusesTheSize) {
     const std::string show = WriteShow(PanningShow());
     for (const AviCodec& codec : AvailableAviCodecs()) {
-        SCOPED_TRACE(codec.name);
-        const std::string out = (dir / (std::string(codec.name) + ".avi")).string();
-        Movie(show, out,
-              {"--end", "40", "--size", "72x48", "--codec", codec.name, "--quality", "50",
-               "--key-every", "10"});
-        const auto check =
-            RunCommand("ffmpeg", {"-v", "error", "-xerror", "-i", out, "-f", "null", "-"});
-        EXPECT_EQ(check.exitCode, 0);
-        EXPECT_EQ(check.err, "");
-        EXPECT_EQ(Probe(out)["nb_read_frames"], "40");
+        for (const std::string size : {"320x240", "321x241", "16x16", "3x3", "1x1"}) {
+            SCOPED_TRACE(std::string(codec.name) + " at " + size);
+            const std::string out = (dir / (std::string(codec.name) + ".avi")).string();
+            const auto made = Cli({"movie", show, "-o", out, "--end", "12", "--size", size,
+                                   "--codec", codec.name, "--quality", "50", "--key-every", "5"});
+            // Progress lines, then nothing but one line when the size is refused.
+            std::string said = made.err;
+            for (size_t at; (at = said.find("Percent Done\n")) != std::string::npos;)
+                said.erase(said.rfind("movie: ", at), at + 13 - said.rfind("movie: ", at));
+            if (made.exitCode != 0) {
+                EXPECT_NE(said.find("kestrel-cli: movie: " + out + ": the codec \"" + codec.name +
+                                    "\" cannot write "),
+                          std::string::npos)
+                    << said;
+                EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+                EXPECT_FALSE(std::filesystem::exists(out));
+                continue;
+            }
+            EXPECT_EQ(said, "") << "encoders keep their statistics to themselves";
+            const auto check =
+                RunCommand("ffmpeg", {"-v", "error", "-xerror", "-i", out, "-f", "null", "-"});
+            EXPECT_EQ(check.exitCode, 0);
+            EXPECT_EQ(check.err, "");
+            const json stream = Probe(out);
+            EXPECT_EQ(stream["nb_read_frames"], "12");
+            // Motion JPEG is full range; the predicting codecs are limited range, as players
+            // expect.
+            if (!codec.lossless) {
+                EXPECT_EQ(stream["pix_fmt"],
+                          std::string(codec.name) == "mjpeg" ? "yuvj420p" : "yuv420p");
+            }
+            std::filesystem::remove(out);
+        }
     }
 }
 
@@ -143,8 +197,9 @@ TEST_F(MovieTest, TargaSequencesAreNamedFromTheChosenPath) {
     const Case cases[] = {
         {"take0098.tga", {"--end", "3"}, {"take0098.tga", "take0099.tga", "take0100.tga"}},
         {"take1234567.tga", {"--end", "2"}, {"take234567.tga", "take234568.tga"}},
-        // Cut at the first "." of the whole path: the folder's name gives the base.
-        {"my.shots/a01.tga", {"--end", "2"}, {"my0000.tga", "my0001.tga"}},
+        // The name is cut at its first "."; the folder stays whatever its name.
+        {"my.shots/a01.tga", {"--end", "2"}, {"my.shots/a0001.tga", "my.shots/a0002.tga"}},
+        {"./shot.v2.tga", {"--end", "1"}, {"shot0000.tga"}},
         // Hold frames take numbers of their own.
         {"hold.tga",
          {"--end", "2", "--start-hold", "2", "--end-hold", "1"},
@@ -202,7 +257,19 @@ TEST_F(MovieTest, FailuresSayWhatAndLeaveNothing) {
          "nothing to write"},
         {{"movie", show, "-o", (dir / "out.mov").string()}, "must end in .avi, .tga or .wrl"},
         {{"movie", show, "-o", (dir / "seq.tga").string(), "--end", "5", "--size", "32x24"},
-         (dir / "seq0002.tga").string() + ": Couldn't write file"},
+         (dir / "seq0002.tga").string() + ": Couldn't write file (is a folder)"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--start", "abc"},
+         "--start takes a timecode such as 00:00:03:10 or a frame number, not \"abc\""},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--end", "99:99:99:99"},
+         "--end 99:99:99:99 is past the end of the show, which is 300 frames (00:00:10:00) long"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--quality", "101"},
+         "--quality takes a whole number from 1 to 100"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--quality", "0"},
+         "--quality takes a whole number from 1 to 100"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--key-every", "0"},
+         "--key-every takes a whole number from 1 to 3000"},
+        {{"movie", show, "-o", (dir / "out.avi").string(), "--start-hold", "-1"},
+         "--start-hold takes a whole number of 0 or more"},
         {{"movie", (dir / "missing.json").string(), "-o", (dir / "out.avi").string()},
          (dir / "missing.json").string() + ": "},
         {{"movie", show, "-o", (dir / "none" / "w.wrl").string()}, "Couldn't write file"},
@@ -233,4 +300,38 @@ TEST_F(MovieTest, HelpListsTheCodecsThisMachineHas) {
     EXPECT_EQ(result.exitCode, 0);
     for (const AviCodec& codec : AvailableAviCodecs())
         EXPECT_NE(result.out.find(std::string("  ") + codec.name), std::string::npos) << codec.name;
+}
+
+TEST_F(MovieTest, AnInterruptedMovieLeavesNoTemporary) {
+    const std::string show = WriteShow(PanningShow());
+    const std::string out = (dir / "out.avi").string();
+    auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& file : Files())
+            if (std::filesystem::path(file).filename().string()[0] == '.')
+                names.push_back(file);
+        return names;
+    };
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        // The movie is stopped once its temporary has appeared (with job control on, so that a
+        // job in the background takes SIGINT).
+        const std::string script =
+            "set -m; \"$0\" movie \"$1\" -o \"$2\" --size 320x240 --codec ffv1 "
+            "--profile \"$3\" 2>/dev/null & movie=$!; "
+            "until ls -a \"$4\" | grep -q '^\\.out\\.avi\\.'; do "
+            "sleep 0.02; done; kill -" +
+            std::string(signal) + " $movie; wait $movie; echo $?";
+        const auto stopped = RunCommand(
+            "bash", {"-c", script, KESTREL_CLI, show, out, profile, dir.Path().string()});
+        EXPECT_NE(stopped.out, "0\n") << "the movie was stopped";
+        EXPECT_EQ(hidden(), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    // A temporary of a writer that died without a word goes with the next movie of that name.
+    WriteText(dir / ".out.avi.999999999.AbCd12", "left behind");
+    WriteText(dir / ".other.avi.999999999.AbCd12", "another file's");
+    Movie(show, out, {"--end", "2", "--size", "32x24"});
+    EXPECT_EQ(hidden(), std::vector<std::string>{".other.avi.999999999.AbCd12"});
 }
