@@ -1,6 +1,7 @@
 #include "busy_scene.h"
 #include "imaging/picture_loader.h"
 #include "model/doc.h"
+#include "model/frame_state.h"
 #include "monitor/offscreen_context.h"
 #include "monitor/renderer.h"
 #include "offscreen_renderer.h"
@@ -35,7 +36,7 @@ void BM_RenderSceneWithReadback720x484(benchmark::State& state) {
     MonitorRenderer& renderer = gl.renderer;
     BusyScene busy(&*gl.textures);
     for (auto _ : state) {
-        renderer.RenderScene(busy.doc, 720, 484, {true, true});
+        renderer.RenderScene(busy.doc, CurrentFrameState(busy.doc), 720, 484, {true, true});
         benchmark::DoNotOptimize(gl.context.ReadPixels().data());
     }
     state.counters["ratio_to_30fps_frame"] =
@@ -92,7 +93,7 @@ void BM_ActorDragStepWithMonitor(benchmark::State& state) {
         stage.XorActors(Surface(painter));
         editor.DragStep({300 + step % 40, 100 + step % 30}, scroll, 1.0f);
         stage.XorActors(Surface(painter));
-        renderer.RenderScene(busy.doc, 720, 484, {true, true});
+        renderer.RenderScene(busy.doc, CurrentFrameState(busy.doc), 720, 484, {true, true});
         benchmark::DoNotOptimize(gl.context.ReadPixels().data());
         ++step;
     }

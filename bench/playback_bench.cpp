@@ -1,3 +1,4 @@
+#include "model/frame_state.h"
 #include "offscreen_renderer.h"
 
 #include "imaging/picture.h"
@@ -95,7 +96,7 @@ public:
     void RenderMonitor() override {
         const auto start = Clock::now();
         if (render_) {
-            renderer_.RenderScene(doc_, width_, height_, {});
+            renderer_.RenderScene(doc_, CurrentFrameState(doc_), width_, height_, {});
             glFinish();
         }
         renders.push_back({doc_.CurrentFrame, start, Clock::now() - start});

@@ -47,7 +47,7 @@ void CMainFrame::WireFileCommands() {
         commands_->EnableWhen(kRecentFileIds[i], [this, i] { return !RecentFile(i).empty(); });
     }
     connect(commands_, &CommandSet::Updating, this, &CMainFrame::RefreshRecentFiles);
-    commands_->Handle(ID_MAKE_MOVIE, [this] { MakeMovieCommand(doc_, this); });
+    commands_->Handle(ID_MAKE_MOVIE, [this] { MakeMovieCommand(doc_, *monitor_, this); });
     commands_->Handle(ID_APP_EXIT, [this] { close(); });
     // The test show lives in the system's temporary folder.
     commands_->Handle(ID_OPEN_TEST_SHOW,

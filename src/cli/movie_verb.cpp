@@ -5,8 +5,8 @@
 
 #include "model/doc.h"
 #include "model/timecode.h"
+#include "monitor/offscreen_frames.h"
 #include "output/avi_codecs.h"
-#include "output/movie_frames.h"
 #include "output/movie_settings.h"
 #include "output/movie_writer.h"
 #include "output/show_length.h"
@@ -194,7 +194,7 @@ int RunMovie(const std::vector<std::string>& args) {
 
     // The pictures are drawn in a context of their own, which must exist before the show's
     // pictures are loaded into it; a VRML world needs none.
-    OffscreenMovieFrames frames(doc);
+    OffscreenFrames frames(doc);
     if (request.format != MovieFormat::Vrml) {
         std::string error;
         const RenderOptions options{cli.Profile().GetFlag(Settings::ShowGrid),

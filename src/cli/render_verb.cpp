@@ -3,10 +3,9 @@
 #include "cli/image_output.h"
 #include "cli/verbs.h"
 
-#include "imaging/picture_loader.h"
 #include "model/doc.h"
-#include "monitor/offscreen_context.h"
-#include "monitor/renderer.h"
+#include "model/frame_state.h"
+#include "monitor/offscreen_frames.h"
 
 #include <QImage>
 
@@ -31,32 +30,27 @@ int RunRender(const std::vector<std::string>& args) {
     if (!ParseFrameRequest("render", kHelp, args, request, exitCode))
         return exitCode;
     const std::string& show = request.show;
-    const std::string& out = request.out;
-    const int width = request.width, height = request.height;
-    std::string error;
-
     CliShow cli(request.profile);
     CDoc& doc = cli.Doc();
-    ProfileStore& profile = cli.Profile();
+    // The pictures become textures in the offscreen context, which must exist before they load.
+    OffscreenFrames frames(doc);
+    std::string error;
+    const RenderOptions options{cli.Profile().GetFlag(Settings::ShowGrid),
+                                cli.Profile().GetFlag(Settings::ShowSet)};
+    if (!frames.Open(request.width, request.height, options, error))
+        return Fail("render: " + error);
     if (!cli.Load(show))
         return 1;
-    OffscreenContext context;
-    if (!context.Create(width, height, error))
-        return Fail("render: " + error);
-    MonitorRenderer renderer;
-    renderer.Initialize();
-    PictureLoader pictures(doc, renderer);
-    pictures.AttachToDocument();
     cli.LoadPictures();
-    doc.CurrentFrame = request.frame;
-    doc.GoToFrame(request.frame, false);
-    const RenderOptions options{profile.GetFlag(Settings::ShowGrid),
-                                profile.GetFlag(Settings::ShowSet)};
-    if (!renderer.RenderScene(doc, width, height, options))
+    const FrameState frame = EvaluateFrame(doc, request.frame);
+    if (!frame.Scene)
         return Fail(show + ": no scene at frame " + std::to_string(request.frame));
-    const std::vector<uint8_t> pixels = context.ReadPixels();
-    const QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);
-    if (!WritePngFile(out, image.convertToFormat(QImage::Format_RGB888)))
-        return Fail(out + ": Couldn't write file");
+    std::vector<uint8_t> pixels;
+    frames.Render(doc, frame, pixels);
+    // OpenGL's rows run bottom up.
+    const QImage image(pixels.data(), request.width, request.height, request.width * 4,
+                       QImage::Format_RGBA8888);
+    if (!WritePngFile(request.out, image.mirrored().convertToFormat(QImage::Format_RGB888)))
+        return Fail(request.out + ": Couldn't write file");
     return 0;
 }

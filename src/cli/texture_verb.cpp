@@ -139,7 +139,8 @@ int RunTexture(const std::vector<std::string>& args) {
         loaded = loader.LoadActorPicture(actor, true);
         if (loaded && IsMoviePath(picture) && !doc.RostrumMode) {
             EvaluateElement(actor, 0);
-            loaded = loader.PrepareMovieFrame(actor) >= 0 && !uploader.textures.empty();
+            loaded =
+                loader.PrepareMovieFrame(actor, actor.State) >= 0 && !uploader.textures.empty();
         }
         result = {{"aspect", actor.Aspect},
                   {"imageWidth", actor.ImageWidth},

@@ -3,10 +3,12 @@
 #include "imaging/movie_reader.h"
 #include "model/doc.h"
 #include "model/file_types.h"
+#include "model/frame_state.h"
 #include "model/motion.h"
 #include "model/texture_ref.h"
 #include "platform/prompter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -197,20 +199,26 @@ void PictureLoader::RedrawViews() {
 }
 
 void PictureLoader::PrepareMovieFrames() {
+    PrepareMovieFrames(CurrentFrameState(doc_));
+}
+
+void PictureLoader::PrepareMovieFrames(const FrameState& frame) {
     // Skylight mode has no movies: a TextureRef of 1000 or more there is a tiling.
-    const Element* scene = doc_.SceneAt(doc_.CurrentFrame);
-    if (!scene || doc_.RostrumMode)
+    if (!frame.Scene || doc_.RostrumMode)
         return;
-    for (int i = 0; i < scene->ChildCount(); ++i) {
-        const Element& child = *scene->GetChild(i);
-        if (child.Kind() == ElementKind::Actor && child.State.Hidden != -1 &&
+    const int children =
+        std::min(frame.Scene->ChildCount(), static_cast<int>(frame.ChildStates.size()));
+    for (int i = 0; i < children; ++i) {
+        const Element& child = *frame.Scene->GetChild(i);
+        const KeyFrame& state = frame.ChildStates[static_cast<size_t>(i)];
+        if (child.Kind() == ElementKind::Actor && state.Hidden != -1 &&
             TextureRefParts::IsMovie(child.TextureRef))
-            PrepareMovieFrame(child);
+            PrepareMovieFrame(child, state);
     }
 }
 
-int PictureLoader::PrepareMovieFrame(const Element& actor) {
-    const int frame = MovieFrameOf(actor.State);
+int PictureLoader::PrepareMovieFrame(const Element& actor, const KeyFrame& state) {
+    const int frame = MovieFrameOf(state);
     const int slot = TextureRefParts::FirstSlot(actor.TextureRef) + frame;
     if (frame < 0 || slot > Textures::kOverflowSlot)
         return -1;

@@ -6,6 +6,7 @@
 #include "model/media_hooks.h"
 
 class CDoc;
+struct FrameState;
 
 // Loads actor and panel pictures into textures for the document: stills, movies (one slot a
 // frame, read the first time the frame is shown) and, in Skylight mode, large pictures cut into
@@ -29,9 +30,11 @@ public:
     // Reads and uploads the frames that the movie actors of the scene at the current frame show
     // now, each the first time it is needed.
     void PrepareMovieFrames();
-    // The same for one movie actor at its present action frame: the slot it shows, or -1 when
-    // there is none to show.
-    int PrepareMovieFrame(const Element& actor);
+    // The same for any evaluated frame, before it is drawn.
+    void PrepareMovieFrames(const FrameState& frame) override;
+    // The same for one movie actor in a pose: the slot it shows, or -1 when there is none to
+    // show.
+    int PrepareMovieFrame(const Element& actor, const KeyFrame& state);
 
     // DocObserver: a new frame or a changed show may show movie frames not read yet.
     void FrameChanged(int32_t frame) override;

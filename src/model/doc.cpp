@@ -2,6 +2,7 @@
 
 #include "model/doc_observer.h"
 #include "model/file_types.h"
+#include "model/frame_state.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "platform/profile_store.h"
@@ -176,11 +177,11 @@ void CDoc::GoToFrame(int32_t frame, bool redraw) {
     if (!scene)
         return;
     CurrentFrame = frame;
-    EvaluateElement(*scene, frame);
+    const FrameState state = EvaluateFrame(*this, frame);
+    scene->State = state.SceneState;
     for (int i = 0; i < scene->ChildCount(); ++i)
-        EvaluateElement(*scene->GetChild(i), frame);
-    if (const Element* camera = CameraOf(scene))
-        Camera.Key = camera->State;
+        scene->GetChild(i)->State = state.ChildStates[static_cast<size_t>(i)];
+    Camera.Key = state.Camera;
     for (DocObserver* observer : observers_)
         observer->FrameChanged(frame);
     if (redraw)

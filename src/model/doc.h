@@ -100,6 +100,8 @@ public:
     int32_t KeyFrameNear(int32_t frame, bool earlier) const;
 
     // ---- frame and views
+    // Makes a frame with a scene the current one: evaluates it into the elements' State and
+    // the stage camera, then tells the observers. Nothing happens at a frame without a scene.
     void GoToFrame(int32_t frame, bool redraw);
     void RedrawViews();
     void SetShowTitle(const std::string& path = {});

@@ -5,6 +5,7 @@
 #include <string>
 
 class Element;
+struct FrameState;
 struct Panel;
 
 // What the document asks of the parts of the program that handle each medium, which sit above
@@ -30,6 +31,8 @@ public:
     virtual std::optional<int32_t> MovieLength(const std::string& /*path*/, int32_t /*rate*/) {
         return std::nullopt;
     }
+    // Readies the movie frames a frame of the show shows, before it is drawn.
+    virtual void PrepareMovieFrames(const FrameState& /*frame*/) {}
 };
 
 class SoundHooks {

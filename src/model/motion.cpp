@@ -97,15 +97,16 @@ double EvaluateChannel(int n, const KeyFrame* keys, int ch, int32_t t, uint8_t s
     return P(n - 1);
 }
 
-void EvaluateElement(Element& element, int32_t frame) {
+KeyFrame EvaluatedState(const Element& element, int32_t frame) {
+    // An element without keys keeps the pose it has.
+    KeyFrame state = element.State;
     const int n = element.KeyCount();
     if (n > 0) {
         const KeyFrame* keys = element.Keys().data();
         const int32_t relative = ClampToInt32(int64_t{frame} - element.StartFrame);
         const uint8_t speed = element.SpeedUp();
         for (int c = 0; c < kChannelCount; ++c)
-            element.State.Channels[c] =
-                static_cast<float>(EvaluateChannel(n, keys, c, relative, speed));
+            state.Channels[c] = static_cast<float>(EvaluateChannel(n, keys, c, relative, speed));
         // The action frame picks a movie frame: it steps from key to key, never in between.
         int segment = n - 1;
         for (int i = 0; i < n - 1; ++i) {
@@ -116,10 +117,15 @@ void EvaluateElement(Element& element, int32_t frame) {
                 break;
             }
         }
-        element.State.Channels[ActionFrame] = keys[segment].Channels[ActionFrame];
+        state.Channels[ActionFrame] = keys[segment].Channels[ActionFrame];
     }
-    element.State.Hidden =
+    state.Hidden =
         (element.StartFrame <= frame && frame <= element.EndFrame) ? int16_t{0} : int16_t{-1};
+    return state;
+}
+
+void EvaluateElement(Element& element, int32_t frame) {
+    element.State = EvaluatedState(element, frame);
 }
 
 namespace {

@@ -26,6 +26,9 @@ SegmentCoefficients ComputeSegment(int position, double p0, double p1, double p2
 double EvaluateChannel(int keyCount, const KeyFrame* keys, int channel, int32_t frame,
                        uint8_t speed);
 
+// The element's pose at an absolute frame, by its keys; an element without keys keeps its
+// present State.
+KeyFrame EvaluatedState(const Element& element, int32_t frame);
 // Fills the element's State at an absolute frame.
 void EvaluateElement(Element& element, int32_t frame);
 

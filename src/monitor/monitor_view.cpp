@@ -1,10 +1,12 @@
 #include "monitor/monitor_view.h"
 
 #include "model/doc.h"
+#include "model/frame_state.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QScreen>
 
@@ -75,6 +77,7 @@ void CMonitor::ReleaseTextures() {
     ready_ = false;
     makeCurrent();
     renderer_.ReleaseTextures();
+    offscreen_.reset();
     doneCurrent();
 }
 
@@ -83,11 +86,29 @@ void CMonitor::DestroyGL() {
     ReleaseTextures();
 }
 
+bool CMonitor::RenderOffscreen(const FrameState& frame, int width, int height,
+                               std::vector<uint8_t>& rgba) {
+    if (!ready_)
+        return false;
+    makeCurrent();
+    if (!offscreen_ || offscreen_->size() != QSize(width, height))
+        offscreen_ = std::make_unique<QOpenGLFramebufferObject>(
+            width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+    offscreen_->bind();
+    renderer_.RenderScene(doc_, frame, width, height, options_);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    offscreen_->release();
+    doneCurrent();
+    return true;
+}
+
 void CMonitor::paintGL() {
     const qreal scale = devicePixelRatioF();
     const int width = static_cast<int>(this->width() * scale);
     const int height = static_cast<int>(this->height() * scale);
-    if (!renderer_.RenderScene(doc_, width, height, options_)) {
+    if (!renderer_.RenderScene(doc_, CurrentFrameState(doc_), width, height, options_)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!showReticle_)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDoc;
+class QOpenGLFramebufferObject;
 
 // The monitor pane: the current frame through the active camera, drawn by the renderer into
 // the widget's own OpenGL surface, with the camera reticle painted over it. Z or a double-click
@@ -38,6 +39,11 @@ public:
     // Releases the textures while the surface and its window still exist: the main frame calls
     // this when it closes, as some drivers hang when a context goes after its window.
     void DestroyGL();
+    // Draws a frame at a size of its own into a framebuffer object of the monitor's context,
+    // with the textures the monitor holds, and reads it back bottom row first; the pane itself
+    // is not touched. False while the monitor has no OpenGL context.
+    bool RenderOffscreen(const FrameState& frame, int width, int height,
+                         std::vector<uint8_t>& rgba);
 
     // TextureUploader
     int MaxTextureSize() const override;
@@ -88,6 +94,7 @@ private:
     int maxTextureSize_ = 16384;              // the software renderer's, until the surface says
     std::map<int, PreparedTexture> prepared_; // by slot
     QWidget* dockParent_ = nullptr;
+    std::unique_ptr<QOpenGLFramebufferObject> offscreen_; // for RenderOffscreen, kept for its size
     QTimer cameraKeyTimer_;
     std::vector<int32_t> cameraKeyFrames_; // the keys' frames, then the frame to come back to
     size_t nextCameraKey_ = 0;

@@ -1,6 +1,7 @@
 #include "monitor/renderer.h"
 
 #include "model/doc.h"
+#include "model/frame_state.h"
 #include "model/motion.h"
 #include "model/numeric.h"
 #include "model/texture_ref.h"
@@ -9,6 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace WorldUnits;
@@ -98,22 +100,22 @@ void MonitorRenderer::BindSlot(int slot) const {
     glBindTexture(GL_TEXTURE_2D, name);
 }
 
-bool MonitorRenderer::RenderScene(const CDoc& doc, int width, int height,
+bool MonitorRenderer::RenderScene(const CDoc& doc, const FrameState& frame, int width, int height,
                                   const RenderOptions& options) const {
-    const Element* scene = doc.SceneAt(doc.CurrentFrame);
+    const Element* scene = frame.Scene;
     if (!scene || width < 1 || height < 1)
         return false;
     glViewport(0, 0, width, height);
     glFlush();
     // In Skylight mode pictures lie on one plane and draw in order: depth is not kept.
     glClear(GL_COLOR_BUFFER_BIT | (doc.RostrumMode ? 0 : GL_DEPTH_BUFFER_BIT));
-    SetupCamera(doc.Camera.Key, static_cast<double>(width) / height);
+    SetupCamera(frame.Camera, static_cast<double>(width) / height);
     if (options.ShowGrid)
         DrawGridFloor();
     glEnable(GL_DEPTH_TEST);
     glAlphaFunc(GL_GREATER, 0.1f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const double fade = scene->State[Transparency];
+    const double fade = frame.SceneState[Transparency];
     if (fade != 0)
         glEnable(GL_BLEND);
     if (doc.ColorKeying)
@@ -122,10 +124,11 @@ bool MonitorRenderer::RenderScene(const CDoc& doc, int width, int height,
         DrawPanels(*scene->GetSet(), fade);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    for (int i = 3; i < scene->ChildCount(); ++i) {
+    const int children = std::min(scene->ChildCount(), static_cast<int>(frame.ChildStates.size()));
+    for (int i = 3; i < children; ++i) {
         const Element& child = *scene->GetChild(i);
         if (child.Kind() == ElementKind::Actor)
-            DrawActor(doc, child, fade);
+            DrawActor(doc, child, frame.ChildStates[static_cast<size_t>(i)], fade);
     }
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -188,9 +191,8 @@ void MonitorRenderer::DrawPanels(const Set& set, double fade) const {
     }
 }
 
-void MonitorRenderer::DrawTiles(const Element& actor) const {
+void MonitorRenderer::DrawTiles(const Element& actor, const KeyFrame& s) const {
     // The pictures lie on the floor, centred on the actor's position.
-    const KeyFrame& s = actor.State;
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
     const TextureRefParts tiles = TextureRefParts::OfTiles(actor.TextureRef);
@@ -215,13 +217,13 @@ void MonitorRenderer::DrawTiles(const Element& actor) const {
     }
 }
 
-void MonitorRenderer::DrawActor(const CDoc& doc, const Element& actor, double fade) const {
-    const KeyFrame& s = actor.State;
+void MonitorRenderer::DrawActor(const CDoc& doc, const Element& actor, const KeyFrame& s,
+                                double fade) const {
     if (s.Hidden == -1)
         return;
     int slot = actor.TextureRef;
     if (!doc.RostrumMode && TextureRefParts::IsMovie(actor.TextureRef)) {
-        // The frame was read when the frame changed (the picture loader follows the document).
+        // The frame was read before drawing (PictureLoader::PrepareMovieFrames).
         const int frame = MovieFrameOf(s);
         slot = TextureRefParts::FirstSlot(actor.TextureRef) + frame;
         if (frame < 0 || slot > Textures::kOverflowSlot)
@@ -232,7 +234,7 @@ void MonitorRenderer::DrawActor(const CDoc& doc, const Element& actor, double fa
         glEnable(GL_BLEND);
     glColor4d(1, 1, 1, alpha);
     if (doc.RostrumMode) {
-        DrawTiles(actor);
+        DrawTiles(actor, s);
         glDisable(GL_BLEND);
         return;
     }

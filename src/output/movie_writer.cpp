@@ -2,7 +2,8 @@
 
 #include "imaging/picture.h"
 #include "model/doc.h"
-#include "output/movie_frames.h"
+#include "model/frame_state.h"
+#include "monitor/frame_pictures.h"
 #include "output/vrml_writer.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
-CMovieWriter::CMovieWriter(CDoc& doc, MovieFrames& frames) : doc_(doc), frames_(frames) {}
+CMovieWriter::CMovieWriter(CDoc& doc, FramePictures& frames) : doc_(doc), frames_(frames) {}
 
 void CMovieWriter::Init(const std::string& path, MovieFormat format, double frameRate, int width,
                         int height) {
@@ -107,7 +108,8 @@ void CMovieWriter::Status(const std::string& text) const {
 }
 
 bool CMovieWriter::Render(int32_t showFrame) {
-    if (frames_.Render(doc_, showFrame, pixels_))
+    // Each frame is drawn from its own evaluation: the user's frame and poses stay as they are.
+    if (frames_.Render(doc_, EvaluateFrame(doc_, showFrame), pixels_))
         return true;
     error_ = chosenPath_ + ": frame " + std::to_string(showFrame) + " could not be drawn";
     return false;
@@ -120,70 +122,114 @@ bool CMovieWriter::WriteNext(long& k) {
     return WriteFrame(static_cast<int32_t>(k++));
 }
 
-bool CMovieWriter::WriteHold(int count, int32_t showFrame, const char* status, long& k) {
-    // The still picture is drawn once and written as often as the hold lasts.
-    std::vector<uint8_t> still;
-    if (count > 0) {
-        if (!Render(showFrame))
-            return false;
-        still = pixels_;
-    }
-    for (int i = 0; i < count; ++i) {
-        Status(status);
-        pixels_ = still;
-        if (!WriteNext(k))
-            return false;
-        if (Stopped())
-            break;
-    }
-    return true;
-}
-
 bool CMovieWriter::MakeMovie(int32_t start, int32_t end, bool reverse, int startHold, int endHold) {
-    const bool targa = format_ == MovieFormat::Targa16 || format_ == MovieFormat::Targa24;
-    long k = 0;
-    if (targa) {
-        sequence_ = TargaSequenceOf(chosenPath_);
-        k = sequence_.first;
-    }
-    double p = start;
-    const double step = (doc_.FrameRate / 100.0) / frameRate_;
     doc_.Prompts().SetWaitCursor(true);
+    bool complete = false;
     if (format_ == MovieFormat::Vrml) {
         CVrmlWriter vrml(doc_);
-        const bool written = vrml.WriteVrml(chosenPath_);
-        if (!written)
+        complete = vrml.WriteVrml(chosenPath_);
+        if (!complete)
             error_ = chosenPath_ + ": " + vrml.Error();
-        doc_.Prompts().SetWaitCursor(false);
-        return written;
-    }
-    // The pictures are drawn offscreen at the movie's size, so the user's frame and panes stay.
-    const int32_t userFrame = doc_.CurrentFrame;
-    // Backwards, the forward movie's frames come in reverse order, end - 1 down to start, and
-    // the start hold shows the first of them.
-    auto showFrameAt = [&](int32_t at) { return reverse ? end - 1 - (at - start) : at; };
-    bool complete = WriteHold(startHold, showFrameAt(start), "Writing Start Hold", k);
-    while (complete && std::floor(p) < end) {
-        if (Stopped()) {
-            complete = false;
-            break;
+    } else {
+        Begin(start, end, reverse, startHold, endHold);
+        while (!Stopped() && WriteNextFrame()) {
         }
-        const auto at = static_cast<int32_t>(std::floor(p));
-        if (!Render(showFrameAt(at)) || !WriteNext(k)) {
-            complete = false;
-            break;
-        }
-        const int percent = static_cast<int>((p - start) / std::abs(end - start) * 100);
-        Status(std::to_string(percent) + " Percent Done");
-        p += step;
+        complete = Finished();
     }
-    complete = complete && WriteHold(endHold, reverse ? start : end, "Writing End Hold", k);
-    // Back to the user's frame, even one where no scene is.
-    doc_.CurrentFrame = userFrame;
-    doc_.GoToFrame(userFrame, true);
     Status("");
     doc_.Prompts().SetWaitCursor(false);
-    return complete && std::floor(p) >= end - 1;
+    return complete;
+}
+
+void CMovieWriter::Begin(int32_t start, int32_t end, bool reverse, int startHold, int endHold) {
+    pass_ = {};
+    pass_.start = start;
+    pass_.end = end;
+    pass_.reverse = reverse;
+    pass_.position = start;
+    pass_.step = (doc_.FrameRate / 100.0) / frameRate_;
+    pass_.startHold = startHold;
+    pass_.endHold = endHold;
+    if (format_ == MovieFormat::Targa16 || format_ == MovieFormat::Targa24) {
+        sequence_ = TargaSequenceOf(chosenPath_);
+        pass_.k = sequence_.first;
+    }
+    pass_.stage = startHold > 0 ? Stage::StartHold : Stage::Frames;
+}
+
+int32_t CMovieWriter::NextShowFrame() const {
+    switch (pass_.stage) {
+    case Stage::StartHold:
+        return ShowFrameAt(pass_.start);
+    case Stage::Frames:
+        return ShowFrameAt(static_cast<int32_t>(std::floor(pass_.position)));
+    case Stage::EndHold:
+        return pass_.reverse ? pass_.start : pass_.end;
+    case Stage::Finished:
+    case Stage::Failed:
+        break;
+    }
+    return pass_.reverse ? pass_.start : pass_.end;
+}
+
+int32_t CMovieWriter::ShowFrameAt(int32_t at) const {
+    // Backwards, the forward movie's frames come in reverse order, end - 1 down to start, and
+    // the start hold shows the first of them.
+    return pass_.reverse ? pass_.end - 1 - (at - pass_.start) : at;
+}
+
+double CMovieWriter::Progress() const {
+    if (pass_.stage == Stage::Finished)
+        return 1;
+    const double length = std::abs(pass_.end - pass_.start);
+    return length > 0 ? std::clamp((pass_.position - pass_.start) / length, 0.0, 1.0) : 0;
+}
+
+bool CMovieWriter::WriteNextFrame() {
+    switch (pass_.stage) {
+    case Stage::StartHold:
+        return WriteHoldFrame(pass_.startHold, "Writing Start Hold", Stage::Frames);
+    case Stage::Frames:
+        if (std::floor(pass_.position) >= pass_.end) {
+            pass_.stage = pass_.endHold > 0 ? Stage::EndHold : Stage::Finished;
+            return WriteNextFrame();
+        }
+        if (!Render(NextShowFrame()) || !WriteNext(pass_.k)) {
+            pass_.stage = Stage::Failed;
+            return false;
+        }
+        Status(std::to_string(static_cast<int>(Progress() * 100)) + " Percent Done");
+        pass_.position += pass_.step;
+        return true;
+    case Stage::EndHold:
+        return WriteHoldFrame(pass_.endHold, "Writing End Hold", Stage::Finished);
+    case Stage::Finished:
+    case Stage::Failed:
+        break;
+    }
+    return false;
+}
+
+bool CMovieWriter::WriteHoldFrame(int& left, const char* status, Stage next) {
+    // The still picture is drawn once and written as often as the hold lasts.
+    if (pass_.still.empty()) {
+        if (!Render(NextShowFrame())) {
+            pass_.stage = Stage::Failed;
+            return false;
+        }
+        pass_.still = pixels_;
+    }
+    Status(status);
+    pixels_ = pass_.still;
+    if (!WriteNext(pass_.k)) {
+        pass_.stage = Stage::Failed;
+        return false;
+    }
+    if (--left == 0) {
+        pass_.still.clear();
+        pass_.stage = next;
+    }
+    return true;
 }
 
 bool CMovieWriter::CloseOutput() {

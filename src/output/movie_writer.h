@@ -11,14 +11,14 @@
 #include <vector>
 
 class CDoc;
-class MovieFrames;
+class FramePictures;
 
 // Makes a movie of a range of the show: renders each output frame through the monitor's
 // renderer and writes it to an AVI file or a numbered Targa file, or hands the whole show to
 // the VRML writer. The same driver serves Make Movie, batch recording and the command line.
 class CMovieWriter {
 public:
-    CMovieWriter(CDoc& doc, MovieFrames& frames);
+    CMovieWriter(CDoc& doc, FramePictures& frames);
 
     void Init(const std::string& path, MovieFormat format, double frameRate, int width, int height);
     // Readies the output. For AVI the codec is chosen first (ChooseOptions) unless
@@ -28,9 +28,21 @@ public:
     // Writes the picture last rendered as output frame n (an AVI takes the picture over).
     bool WriteFrame(int32_t n);
     // Writes show frames start up to (not including) end, stepping by the show's rate over the
-    // movie's, backwards when reversed, with still frames of the first and last picture
-    // before and after. True when the whole range was written.
+    // movie's, backwards when reversed (the same frames in reverse order), with still frames of
+    // the first and last picture before and after, asking StopRequested before each. True when
+    // the whole range was written. A VRML world is written whole.
     bool MakeMovie(int32_t start, int32_t end, bool reverse, int startHold, int endHold);
+
+    // The same movie one output frame at a time, for a window that shows progress and stays
+    // responsive between frames: Begin, then WriteNextFrame until it returns false; Finished
+    // says whether the whole movie was written, Error why not.
+    void Begin(int32_t start, int32_t end, bool reverse, int startHold, int endHold);
+    bool WriteNextFrame();
+    bool Finished() const { return pass_.stage == Stage::Finished; }
+    // The show frame the next output frame shows, and how far through the range the movie is
+    // (0 to 1).
+    int32_t NextShowFrame() const;
+    double Progress() const;
     // Finishes the AVI file under its name. False, with Error() set, when it cannot be.
     bool CloseOutput();
     // Removes what this movie wrote: the unfinished AVI file or the Targa frames.
@@ -52,15 +64,30 @@ public:
     static int AviRate(double frameRate);
 
 private:
+    enum class Stage { StartHold, Frames, EndHold, Finished, Failed };
+    // Where a movie being written stands.
+    struct Pass {
+        int32_t start = 0, end = 0;
+        bool reverse = false;
+        double position = 0; // the show frame of the next output frame, before rounding down
+        double step = 1;     // show frames an output frame
+        int startHold = 0, endHold = 0;
+        long k = 0; // the next output frame's number
+        std::vector<uint8_t> still;
+        Stage stage = Stage::Finished;
+    };
+
     bool Render(int32_t showFrame);
     // Writes the rendered picture as output frame k (a Targa sequence's k-th file), then k + 1.
     bool WriteNext(long& k);
-    bool WriteHold(int count, int32_t showFrame, const char* status, long& k);
+    // One frame of a hold that has `left` frames to go, then on to `next`.
+    bool WriteHoldFrame(int& left, const char* status, Stage next);
+    int32_t ShowFrameAt(int32_t at) const;
     bool Stopped() const { return StopRequested && StopRequested(); }
     void Status(const std::string& text) const;
 
     CDoc& doc_;
-    MovieFrames& frames_;
+    FramePictures& frames_;
     std::string chosenPath_;
     std::string path_; // for Targa sequences the frame being written
     MovieFormat format_ = MovieFormat::Avi;
@@ -71,6 +98,7 @@ private:
     AviEncoder encoder_;
     TargaSequence sequence_;
     std::vector<uint8_t> pixels_;
+    Pass pass_;
     std::vector<std::string> writtenFrames_;
     std::string error_;
 };

@@ -13,15 +13,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -212,39 +216,103 @@ TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
     EXPECT_EQ(prompter.status, "");
 }
 
-TEST(MakeMovieCommand, AnyKeyStopsTheMovieAndKeepsWhatWasWritten) {
+TEST(MakeMovieCommand, AKeyOrCancelStopsTheMovieAndKeepsWhatWasWritten) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel in the progress dialog" : "a key pressed");
+        TempDir dir;
+        ScriptedPrompter prompter;
+        CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+        app.Start({});
+        const std::string out = (dir / "stopped.avi").string();
+        prompter.files.push_back(out);
+        QString progressLabel;
+        DialogAnswers answers([&](QWidget* dialog) {
+            if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+                Type(movie, "end", "00:00:10:00");
+                Type(movie, "width", "160");
+                Type(movie, "height", "120");
+                movie->accept();
+            } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+                codec->accept();
+            } else if (auto* progress = qobject_cast<QProgressDialog*>(dialog)) {
+                // Once frames are being written, the person stops the movie.
+                if (progress->value() <= 0)
+                    return true;
+                progressLabel = progress->labelText();
+                if (cancel)
+                    progress->cancel();
+                else
+                    QApplication::postEvent(
+                        &app.MainFrame(),
+                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+            }
+            return true;
+        });
+        app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
+
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+        EXPECT_TRUE(progressLabel.startsWith("Writing 00:00:")) << progressLabel.toStdString();
+        const int frames = std::atoi(Output("ffprobe -v error -count_frames -select_streams v:0 "
+                                            "-show_entries stream=nb_read_frames -of csv=p=0 " +
+                                            out)
+                                         .c_str());
+        EXPECT_GT(frames, 0);
+        EXPECT_LT(frames, 300);
+    }
+}
+
+TEST(MakeMovieCommand, DrawsPicturesWhosePathsAShowFileCannotHold) {
     TempDir dir;
+    // A red picture at a path of 200 bytes and more: longer than a show file's name field, so
+    // a movie drawn from the show as a show file would hold it shows a blank card.
+    std::filesystem::path folder = dir.Path();
+    while (folder.string().size() < 192)
+        folder /= "a-folder-with-a-long-name";
+    std::filesystem::create_directories(folder);
+    const std::string picture = (folder / "red.bmp").string();
+    ASSERT_GE(picture.size(), 200u);
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture), "BMP"));
+    const std::string show = (dir / "long.json").string();
+    WriteText(show, R"({"scenes": [{"kind": "Scene", "end": 30, "children": [
+        {"kind": "Camera", "end": 30, "keys": [{"channels": [2000, 100, 2600, 40, 0, 0, 0, 0, 0, 0, 0, 0]}]},
+        {"kind": "Actor", "end": 30, "file": ")" +
+                        picture + R"(",
+         "keys": [{"channels": [2000, 0, 2000, 200, 150, 0, 0, 0, 0, 0, 0, 0]}]}]}]})");
+
     ScriptedPrompter prompter;
     CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
-    app.Start({});
-    const std::string out = (dir / "stopped.avi").string();
+    app.Start(show);
+    const std::string out = (dir / "long.avi").string();
     prompter.files.push_back(out);
     DialogAnswers answers([&](QWidget* dialog) {
         if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            Type(movie, "end", "00:00:10:00");
+            Type(movie, "end", "00:00:00:02");
             Type(movie, "width", "160");
             Type(movie, "height", "120");
             movie->accept();
         } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            auto* list = codec->findChild<QComboBox*>("codec");
+            list->setCurrentIndex(list->findData("ffv1"));
             codec->accept();
         }
         return true;
     });
-    // Once frames are being written (the progress shows), a key press arrives at the window.
-    QTimer key;
-    QObject::connect(&key, &QTimer::timeout, [&] {
-        if (prompter.status.find("Percent Done") != std::string::npos)
-            QApplication::postEvent(&app.MainFrame(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
-    });
-    key.start(30);
     app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
+    ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
 
-    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-    const int frames = std::atoi(Output("ffprobe -v error -count_frames -select_streams v:0 "
-                                        "-show_entries stream=nb_read_frames -of csv=p=0 " +
-                                        out)
-                                     .c_str());
-    EXPECT_GT(frames, 0);
-    EXPECT_LT(frames, 300);
+    // The movie's first frame is the monitor's picture of frame 0, red card and all.
+    const std::string frame = (dir / "frame.png").string();
+    Output("ffmpeg -v error -i " + out + " -frames:v 1 -pix_fmt rgb24 " + frame);
+    const std::string rendered = (dir / "rendered.png").string();
+    Output(std::string(KESTREL_CLI) + " render " + show + " --frame 0 --size 160x120 -o " +
+           rendered + " --profile " + (dir / "kestrel.ini").string());
+    const QImage written =
+        QImage(QString::fromStdString(frame)).convertToFormat(QImage::Format_RGB888);
+    const QImage monitor =
+        QImage(QString::fromStdString(rendered)).convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written, monitor);
+    EXPECT_EQ(written.pixelColor(80, 60), QColor(Qt::red));
 }

@@ -274,7 +274,7 @@ TEST_F(MovieTest, MovieActorsReserveASlotPerFrameAndReadEachWhenFirstShown) {
 
     for (const auto& [action, frame] : {std::pair{2.5f, 3}, std::pair{2.49f, 2}}) {
         actor.State[ActionFrame] = action;
-        EXPECT_EQ(loader.PrepareMovieFrame(actor), firstSlot + frame);
+        EXPECT_EQ(loader.PrepareMovieFrame(actor, actor.State), firstSlot + frame);
         EXPECT_EQ(loader.GetTextures().TextureName(firstSlot + frame),
                   path + std::to_string(frame));
         const auto& texture = uploader.textures.at(firstSlot + frame);
@@ -284,7 +284,7 @@ TEST_F(MovieTest, MovieActorsReserveASlotPerFrameAndReadEachWhenFirstShown) {
     EXPECT_EQ(actor.TextureRef, firstSlot + 1000) << "preparing frames leaves the actor as it was";
     EXPECT_EQ(actor.FilePath(), path);
     actor.State[ActionFrame] = 3;
-    loader.PrepareMovieFrame(actor);
+    loader.PrepareMovieFrame(actor, actor.State);
     EXPECT_EQ(uploader.textures.at(firstSlot + 3).uploads, 1) << "read once";
 
     // Going to a frame reads what the scene's movie actors show there, before any view paints.

@@ -1,4 +1,4 @@
-#include "output/movie_frames.h"
+#include "monitor/offscreen_frames.h"
 #include "output/movie_writer.h"
 #include "support/doc_fixture.h"
 #include "support/run_command.h"
@@ -6,7 +6,7 @@
 // The driver as the desktop uses it: a person may press a key, and the codec dialog asks.
 class MovieWriterTest : public DocFixture {
 protected:
-    OffscreenMovieFrames frames{doc};
+    OffscreenFrames frames{doc};
 
     void SetUp() override {
         std::string error;

@@ -1,16 +1,16 @@
-#include "output/movie_frames.h"
+#include "monitor/offscreen_frames.h"
 
 #include "model/doc.h"
 
 #include <GL/gl.h>
 
-OffscreenMovieFrames::~OffscreenMovieFrames() {
+OffscreenFrames::~OffscreenFrames() {
     if (pictures_)
         pictures_->AttachToDocument(false);
 }
 
-bool OffscreenMovieFrames::Open(int width, int height, const RenderOptions& options,
-                                std::string& error) {
+bool OffscreenFrames::Open(int width, int height, const RenderOptions& options,
+                           std::string& error) {
     if (!context_.Create(width, height, error))
         return false;
     renderer_.Initialize();
@@ -21,11 +21,11 @@ bool OffscreenMovieFrames::Open(int width, int height, const RenderOptions& opti
     return true;
 }
 
-bool OffscreenMovieFrames::Render(CDoc& doc, int32_t frame, std::vector<uint8_t>& rgba) {
+bool OffscreenFrames::Render(const CDoc& doc, const FrameState& frame, std::vector<uint8_t>& rgba) {
     if (!pictures_)
         return false;
-    doc.GoToFrame(frame, false);
-    renderer_.RenderScene(doc, Width(), Height(), options_);
+    pictures_->PrepareMovieFrames(frame);
+    renderer_.RenderScene(doc, frame, Width(), Height(), options_);
     rgba.resize(static_cast<size_t>(Width()) * Height() * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/keyframe.h"
+
+#include <cstdint>
+#include <vector>
+
+class CDoc;
+class Element;
+
+// One frame of the show as the views draw it: the scene there, the state of the scene and of
+// each of its children, and the pose of the camera the monitor looks through. The document
+// keeps the current frame's in the elements' State and the stage camera; movies, storyboards
+// and batch recording evaluate the frames they need into values of their own, so drawing any
+// frame leaves the user's position and poses alone.
+struct FrameState {
+    int32_t Frame = 0;
+    const Element* Scene = nullptr; // null where no scene is
+    KeyFrame SceneState;
+    std::vector<KeyFrame> ChildStates; // one a child of the scene, in order
+    KeyFrame Camera;
+};
+
+// The frame as its keys give it, changing nothing in the show.
+FrameState EvaluateFrame(const CDoc& doc, int32_t frame);
+// The frame the views show now: the current frame's states as they stand, hand-set poses of a
+// drag not yet keyed included, and the stage camera.
+FrameState CurrentFrameState(const CDoc& doc);
