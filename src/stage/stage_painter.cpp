@@ -1,11 +1,11 @@
 #include "stage/stage_painter.h"
 
+#include "imaging/drawing.h"
+#include "imaging/fonts.h"
 #include "imaging/picture.h"
 #include "model/doc.h"
 #include "model/motion.h"
 #include "model/numeric.h"
-#include "stage/drawing.h"
-#include "stage/fonts.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "stage/stage_view.h"
 
+#include "imaging/drawing.h"
 #include "model/doc.h"
 #include "model/info_dialog_calls.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
-#include "stage/drawing.h"
 #include "stage/info_column.h"
 #include "stage/stage_hits.h"
 

@@ -1,4 +1,4 @@
-#include "stage/drawing.h"
+#include "imaging/drawing.h"
 
 #include <QPainter>
 #include <QPolygon>
