@@ -51,8 +51,6 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     resize(1024, 720);
 
     monitor_ = new CMonitor(doc_);
-    monitor_->Options() = {doc_.Profile().GetFlag(Settings::ShowGrid),
-                           doc_.Profile().GetFlag(Settings::ShowSet)};
     topRow_ = new QSplitter(Qt::Horizontal);
     rightColumn_ = new QSplitter(Qt::Vertical);
     rightColumn_->addWidget(monitor_);

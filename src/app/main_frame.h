@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/doc_observer.h"
+#include "platform/profile_store.h"
 
 #include <QMainWindow>
 
@@ -84,6 +85,7 @@ private:
     void WireHelpCommands();
     void RefreshRecentFiles();
     std::string RecentFile(int index) const;
+    void FollowPlayerSettings();
     void FlipRostrumMode();
     void FlipCameraPath();
     void DropUnloadedActor(Element& scene, bool say);
@@ -121,4 +123,5 @@ private:
     CommandSet* commands_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     StatusBarControls* statusControls_ = nullptr;
+    std::vector<SettingWatch> watches_;
 };
