@@ -110,13 +110,7 @@ void CMainFrame::WireFlipCommands() {
     commands_->Handle(ID_CAMERA_RETICLE,
                       [this] { monitor_->SetShowReticle(!monitor_->ShowReticle()); });
     commands_->CheckWith(ID_CAMERA_RETICLE, [this] { return monitor_->ShowReticle(); });
-    commands_->Handle(ID_LOCK_SET, [this] {
-        doc_.LockSet = !doc_.LockSet;
-        if (doc_.LockSet)
-            if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame); scene && scene->GetSet())
-                scene->GetSet()->SelectAllPanels(false);
-        stage_->Refresh();
-    });
+    commands_->Handle(ID_LOCK_SET, [this] { stage_->ToggleLockSet(); });
     commands_->CheckWith(ID_LOCK_SET, [this] { return doc_.LockSet; });
 }
 

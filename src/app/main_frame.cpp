@@ -13,7 +13,6 @@
 #include "playback/cm_view.h"
 #include "playback/play_clock.h"
 #include "playback/player.h"
-#include "playback/timecode_asker.h"
 #include "playback/transport_button.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
@@ -148,10 +147,6 @@ bool CMainFrame::TakesPlayInput(QObject* receiver, const QEvent& event) {
             player_->PlayFrom(timeline_->FrameAt(press.position().toPoint()));
     }
     return false;
-}
-
-void CMainFrame::AskJogAmount() {
-    ::AskJogAmount(*player_, *asker_);
 }
 
 void CMainFrame::PlaceMirrorButtons() {

@@ -90,13 +90,6 @@ void DrawRoundRectOutline(Surface surface, int32_t colour, const QRect& rect, in
     p.drawRoundedRect(rect, corner / 2.0, corner / 2.0);
 }
 
-void FillEllipse(Surface surface, int32_t colour, const QRect& rect) {
-    QPainter& p = surface.Painter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(ColorFromRef(colour));
-    p.drawEllipse(rect);
-}
-
 void DrawBevel(Surface surface, int32_t light, int32_t dark, const QRect& rect, int width) {
     DrawPolyline(surface, light, width, {rect.bottomLeft(), rect.topLeft(), rect.topRight()});
     DrawPolyline(surface, dark, width,

@@ -319,11 +319,6 @@ void CStage::AddOrResetKeyFrame() {
     doc_.SetKeyFrame(doc_.CurrentFrame, doc_.ShiftDown);
 }
 
-void CStage::AddKeyFrameAndAdvance() {
-    AddOrResetKeyFrame();
-    doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
-}
-
 void CStage::CenterCamera(bool refresh) {
     KeyFrame& camera = doc_.Camera.Key;
     const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);

@@ -69,8 +69,6 @@ public slots:
     // "Add or Reset KeyFrame": the poses set on the stage become keys at the current frame
     // (with Shift held, the selected elements are keyed even when unchanged).
     void AddOrResetKeyFrame();
-    // "Add KeyFrame and advance 1 sec".
-    void AddKeyFrameAndAdvance();
 
 signals:
     // With Show Monitor on Drag, the monitor renders again on every drag step (a refresh
