@@ -88,12 +88,6 @@ void CopyShow(const CDoc& from, CDoc& to) {
     to.ReplaceShow(std::move(show));
 }
 
-template <typename Visit> void ForEachElement(Element& element, Visit visit) {
-    visit(element);
-    for (int i = 0; i < element.ChildCount(); ++i)
-        ForEachElement(*element.GetChild(i), visit);
-}
-
 void LoadPictures(CDoc& doc) {
     PictureHooks& pictures = doc.Pictures();
     for (int i = 0; i < doc.SceneCount(); ++i)
