@@ -216,7 +216,7 @@ TEST(Menu, ASettingWrittenElsewhereReachesItsOwnerAndItsCheckMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting.key);
         for (int value : {1, 0, 1}) {
-            a.Settings().Write(c.setting, value);
+            doc.Profile().Write(c.setting, value);
             frame.Commands().Update();
             EXPECT_EQ(c.owner(), value == 1);
             EXPECT_EQ(frame.Commands().Action(c.id)->isChecked(), value == 1);
