@@ -23,16 +23,18 @@
 #include <QFileInfo>
 #include <QToolBar>
 
+#include <functional>
 #include <new>
 
 namespace {
 
-// A setting that one command turns on and off: the flag lives in the object that owns it, and
-// each flip writes the new value to the profile at once.
+// A setting that one command turns on and off. The command only writes the setting; the part
+// that owns it (the document, the monitor, the stage, the timeline, the player) follows the
+// change, and the check mark shows what that owner holds.
 struct Flip {
     int id;
     IntSetting setting;
-    bool* flag;
+    std::function<bool()> isOn;
 };
 
 } // namespace
@@ -79,32 +81,28 @@ void CMainFrame::WireEditCommands() {
 }
 
 void CMainFrame::WireFlipCommands() {
-    RenderOptions& render = monitor_->Options();
+    const RenderOptions& render = monitor_->Options();
     const Flip flips[] = {
-        {ID_SCALE_KEYS, Settings::ScaleKeys, &doc_.ScaleKeys},
-        {ID_GRID_FLOOR, Settings::ShowGrid, &render.ShowGrid},
-        {ID_MOVING_CAMERA, Settings::MoveCamera, &player_->MoveCamera},
-        {ID_PLAY_SOUND, Settings::PlayAudio, &player_->PlayAudio},
-        {ID_DRAW_SET, Settings::ShowSet, &render.ShowSet},
-        {ID_COLOR_KEY, Settings::ColorKeying, &doc_.ColorKeying},
-        {ID_SMOOTH_FILTERING, Settings::Filtering, &doc_.Filtering},
-        {ID_FEATHER_EDGES, Settings::FeatherActors, &doc_.FeatherActors},
+        {ID_SCALE_KEYS, Settings::ScaleKeys, [this] { return doc_.ScaleKeys; }},
+        {ID_GRID_FLOOR, Settings::ShowGrid, [&render] { return render.ShowGrid; }},
+        {ID_MOVING_CAMERA, Settings::MoveCamera, [this] { return player_->MoveCamera; }},
+        {ID_PLAY_SOUND, Settings::PlayAudio, [this] { return player_->PlayAudio; }},
+        {ID_DRAW_SET, Settings::ShowSet, [&render] { return render.ShowSet; }},
+        {ID_COLOR_KEY, Settings::ColorKeying, [this] { return doc_.ColorKeying; }},
+        {ID_SMOOTH_FILTERING, Settings::Filtering, [this] { return doc_.Filtering; }},
+        {ID_FEATHER_EDGES, Settings::FeatherActors, [this] { return doc_.FeatherActors; }},
+        {ID_SHOW_ON_DRAG, Settings::ShowOnDrag, [this] { return stage_->ShowOnDrag(); }},
+        {ID_SNAP_TO_GRID, Settings::GridSnap, [this] { return stage_->GridSnap(); }},
+        {ID_MOVING_TIMELINE, Settings::MovePlay, [this] { return timeline_->MovePlay(); }},
     };
     for (const Flip& flip : flips) {
         commands_->Handle(flip.id, [this, flip] {
-            *flip.flag = !*flip.flag;
-            doc_.Profile().Write(flip.setting, *flip.flag ? 1 : 0);
+            doc_.Profile().Write(flip.setting, flip.isOn() ? 0 : 1);
             doc_.RedrawViews();
         });
-        commands_->CheckWith(flip.id, [flag = flip.flag] { return *flag; });
+        commands_->CheckWith(flip.id, flip.isOn);
     }
-    // Flags the stage and the timeline keep themselves, writing them as they flip.
-    commands_->Handle(ID_SHOW_ON_DRAG, [this] { stage_->ToggleShowOnDrag(); });
-    commands_->CheckWith(ID_SHOW_ON_DRAG, [this] { return stage_->ShowOnDrag(); });
-    commands_->Handle(ID_SNAP_TO_GRID, [this] { stage_->ToggleGridSnap(); });
-    commands_->CheckWith(ID_SNAP_TO_GRID, [this] { return stage_->GridSnap(); });
-    commands_->Handle(ID_MOVING_TIMELINE, [this] { timeline_->FlipMovePlay(); });
-    commands_->CheckWith(ID_MOVING_TIMELINE, [this] { return timeline_->MovePlay(); });
+    FollowPlayerSettings();
     commands_->Handle(ID_SKYLIGHT_MODE, [this] { FlipRostrumMode(); });
     commands_->CheckWith(ID_SKYLIGHT_MODE, [this] { return doc_.RostrumMode; });
     commands_->Handle(ID_CAMERA_PATH, [this] { FlipCameraPath(); });
@@ -112,19 +110,23 @@ void CMainFrame::WireFlipCommands() {
     commands_->Handle(ID_CAMERA_RETICLE,
                       [this] { monitor_->SetShowReticle(!monitor_->ShowReticle()); });
     commands_->CheckWith(ID_CAMERA_RETICLE, [this] { return monitor_->ShowReticle(); });
-    commands_->Handle(ID_LOCK_SET, [this] {
-        doc_.LockSet = !doc_.LockSet;
-        if (doc_.LockSet)
-            if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame); scene && scene->GetSet())
-                scene->GetSet()->SelectAllPanels(false);
-        stage_->Refresh();
-    });
+    commands_->Handle(ID_LOCK_SET, [this] { stage_->ToggleLockSet(); });
     commands_->CheckWith(ID_LOCK_SET, [this] { return doc_.LockSet; });
 }
 
+// The player keeps its two flags as plain fields; it hears their settings through the window
+// that made it.
+void CMainFrame::FollowPlayerSettings() {
+    ProfileStore& profile = doc_.Profile();
+    const auto follow = [&](const IntSetting& setting, bool& flag) {
+        watches_.push_back(profile.OnChange(setting, [&flag](int value) { flag = value == 1; }));
+    };
+    follow(Settings::MoveCamera, player_->MoveCamera);
+    follow(Settings::PlayAudio, player_->PlayAudio);
+}
+
 void CMainFrame::FlipRostrumMode() {
-    doc_.RostrumMode = !doc_.RostrumMode;
-    doc_.Profile().Write(Settings::RostrumMode, doc_.RostrumMode ? 1 : 0);
+    doc_.Profile().Write(Settings::RostrumMode, doc_.RostrumMode ? 0 : 1);
     doc_.CurrentCamera = 0;
     stage_->CenterCamera(true);
     ShowPanelButtons();

@@ -13,7 +13,6 @@
 #include "playback/cm_view.h"
 #include "playback/play_clock.h"
 #include "playback/player.h"
-#include "playback/timecode_asker.h"
 #include "playback/transport_button.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
@@ -51,8 +50,6 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     resize(1024, 720);
 
     monitor_ = new CMonitor(doc_);
-    monitor_->Options() = {doc_.Profile().GetFlag(Settings::ShowGrid),
-                           doc_.Profile().GetFlag(Settings::ShowSet)};
     topRow_ = new QSplitter(Qt::Horizontal);
     rightColumn_ = new QSplitter(Qt::Vertical);
     rightColumn_->addWidget(monitor_);
@@ -150,10 +147,6 @@ bool CMainFrame::TakesPlayInput(QObject* receiver, const QEvent& event) {
             player_->PlayFrom(timeline_->FrameAt(press.position().toPoint()));
     }
     return false;
-}
-
-void CMainFrame::AskJogAmount() {
-    ::AskJogAmount(*player_, *asker_);
 }
 
 void CMainFrame::PlaceMirrorButtons() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/doc_observer.h"
+#include "platform/profile_store.h"
 
 #include <QMainWindow>
 
@@ -54,8 +55,6 @@ public:
     InfoColumn& Info() { return *info_; }
     // The program's name and timecode prompts, as dialogs over this window.
     QtFramePrompter& Prompts() { return *prompts_; }
-    // The jog-amount command (32780): the frames one jog moves.
-    void AskJogAmount();
 
     // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
     // the transport pane takes what is left below it. A negative size keeps the present one.
@@ -84,10 +83,10 @@ private:
     void WireHelpCommands();
     void RefreshRecentFiles();
     std::string RecentFile(int index) const;
+    void FollowPlayerSettings();
     void FlipRostrumMode();
     void FlipCameraPath();
     void DropUnloadedActor(Element& scene, bool say);
-    QWidget* MakePane(const QString& name);
     void MakeTimeline();
     void MakeTransport();
     // During play, whether an input goes on: the transport's own controls take theirs, and a
@@ -121,4 +120,5 @@ private:
     CommandSet* commands_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     StatusBarControls* statusControls_ = nullptr;
+    std::vector<SettingWatch> watches_;
 };

@@ -7,14 +7,13 @@
 namespace {
 
 constexpr bool kCheck = true;
-constexpr bool kGrey = true;
 
 constexpr MenuRow Item(const char* menu, int id, const char* text, const char* prompt,
-                       bool checkable = false, bool startsGrey = false) {
-    return {menu, id, text, prompt, checkable, startsGrey};
+                       bool checkable = false) {
+    return {menu, id, text, prompt, checkable};
 }
 constexpr MenuRow Separator(const char* menu) {
-    return {menu, kSeparator, "", "", false, false};
+    return {menu, kSeparator, "", "", false};
 }
 
 constexpr auto kMenu = std::to_array<MenuRow>({
@@ -28,9 +27,9 @@ constexpr auto kMenu = std::to_array<MenuRow>({
     Item("&File", ID_PARTS_LIST, "Make Parts &List", "Make a list of all elements used in show."),
     Item("&File", ID_BATCH_RECORD, "Batch Record/AVI", "Batch Record shows to tape or AVI files.."),
     Separator("&File"),
-    Item("&File", ID_FILE_MRU_FILE1, "Recent File", "Open this document", false, kGrey),
-    Item("&File", ID_FILE_MRU_FILE2, "Recent File", "Open this document", false, kGrey),
-    Item("&File", ID_FILE_MRU_FILE3, "Recent File", "Open this document", false, kGrey),
+    Item("&File", ID_FILE_MRU_FILE1, "Recent File", "Open this document"),
+    Item("&File", ID_FILE_MRU_FILE2, "Recent File", "Open this document"),
+    Item("&File", ID_FILE_MRU_FILE3, "Recent File", "Open this document"),
     Separator("&File"),
     Item("&File", ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit"),
 
@@ -42,8 +41,7 @@ constexpr auto kMenu = std::to_array<MenuRow>({
     Item("&Edit", ID_CONSTANT_MOTION, "&Constant Motion", "Make all motion go at the same rate"),
     Separator("&Edit"),
     Item("&Edit", ID_ADD_SCENE, "&Add New Scene", "Add a new scene to the show"),
-    Item("&Edit", ID_DELETE_SCENE, "&Delete Scene\tCtrl+D", "Removes selected scene(s) from show",
-         false, kGrey),
+    Item("&Edit", ID_DELETE_SCENE, "&Delete Scene\tCtrl+D", "Removes selected scene(s) from show"),
     Separator("&Edit"),
     Item("&Edit", ID_PREFERENCES, "Preferences", "Set Preferences and system settings"),
 
@@ -92,14 +90,13 @@ constexpr auto kMenu = std::to_array<MenuRow>({
     Item("&Actors", ID_ADD_ACTOR, "Add &Actor", "Add a new actor to the scene"),
     Item("&Actors", ID_ADD_SOUND, "Add &Sound ", "Add a new sound to the scene"),
     Item("&Actors", ID_ADD_SCRIPT, "Add S&cript", "Add a Script to a Scene"),
-    Item("&Actors", ID_ADD_MOVIE, "Add &Movie", "Add an AVI Movie file to the background.", false,
-         kGrey),
+    Item("&Actors", ID_ADD_MOVIE, "Add &Movie", "Add an AVI Movie file to the background."),
     Separator("&Actors"),
     Item("&Actors", ID_SMOOTH_FILTERING, "Smooth Filtering", "Smoothly filter Actor", kCheck),
     Item("&Actors", ID_FEATHER_EDGES, "&Feather Edges", "Feather edges of actors", kCheck),
     Item("&Actors", ID_SHOW_SCRIPT, "Show Script", "Show Script Window"),
     Separator("&Actors"),
-    Item("&Actors", ID_DELETE_ACTOR, "Delete Actor", "Remove actor from the scene", false, kGrey),
+    Item("&Actors", ID_DELETE_ACTOR, "Delete Actor", "Remove actor from the scene"),
 
     Item("&Help", ID_HELP_FINDER, "Get &Help", "Show online help "),
     Item("&Help", ID_APP_ABOUT, "&About", "Shows the version number\nAbout"),

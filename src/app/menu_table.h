@@ -89,7 +89,6 @@ struct MenuRow {
     const char* text;
     const char* prompt;
     bool checkable;
-    bool startsGrey; // enabled later by the program's state
 };
 
 inline constexpr int kSeparator = 0;

@@ -26,13 +26,6 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Calls `visit` for the element and everything below it, in the order of the show file.
-template <typename Visit> void ForEachElement(Element& element, Visit visit) {
-    visit(element);
-    for (int i = 0; i < element.ChildCount(); ++i)
-        ForEachElement(*element.GetChild(i), visit);
-}
-
 } // namespace
 
 void ToStderr(const std::string& line) {

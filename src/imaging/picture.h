@@ -53,7 +53,6 @@ public:
     int Height() const override { return height_; }
     int BitCount() const { return bits_; }
     int Stride() const { return stride_; }
-    int BytesPerPixel() const { return bits_ / 8; }
     uint8_t* Row(int row) { return pixels_.data() + static_cast<size_t>(row) * stride_; }
     const uint8_t* Row(int row) const {
         return pixels_.data() + static_cast<size_t>(row) * stride_;
@@ -63,7 +62,6 @@ public:
     // 4-byte blue, green, red, reserved entries.
     std::vector<uint8_t>& Palette() { return palette_; }
     const std::vector<uint8_t>& Palette() const { return palette_; }
-    int PaletteLength() const { return static_cast<int>(palette_.size() / 4); }
 
     // The stored size for content of `size` pixels: 0 keeps it; 2 takes the power of two at or
     // above it (from 2); any other n the multiple of n at or above it (from n).

@@ -41,7 +41,6 @@ public:
     void RedrawViews() override;
 
     Textures& GetTextures() { return textures_; }
-    CPicture& PictureReader() { return reader_; }
 
     // Tiles of a Skylight picture are at most this many pixels on a side.
     static constexpr int kTileSide = 512;

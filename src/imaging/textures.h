@@ -53,9 +53,6 @@ public:
     void DeleteTextures(int first, int end);
 
     const std::string& TextureName(int slot) const { return names_[static_cast<size_t>(slot)]; }
-    void SetTextureName(int slot, const std::string& name) {
-        names_[static_cast<size_t>(slot)] = name;
-    }
     int TextureCount() const { return count_; }
     int MaxTextureSize() const { return uploader_.MaxTextureSize(); }
 

@@ -44,6 +44,7 @@ CDoc::CDoc(ProfileStore& profile, Prompter& prompter) : profile_(profile), promp
     root_.StartFrame = 0;
     root_.EndFrame = 0x7FFFFFFF;
     ReadSettings();
+    FollowFlippedSettings();
     PictureFilter = kPictureFilter;
 }
 
@@ -68,6 +69,17 @@ void CDoc::ReadSettings() {
     if (FrameRate < 1)
         FrameRate = Settings::FrameRate.defaultValue;
     TimelineScale = std::clamp(profile_.Get(Settings::TimelineScale(FrameRate)), 15, 960);
+}
+
+void CDoc::FollowFlippedSettings() {
+    const auto follow = [this](const IntSetting& setting, bool& flag) {
+        watches_.push_back(profile_.OnChange(setting, [&flag](int value) { flag = value > 0; }));
+    };
+    follow(Settings::ScaleKeys, ScaleKeys);
+    follow(Settings::Filtering, Filtering);
+    follow(Settings::FeatherActors, FeatherActors);
+    follow(Settings::ColorKeying, ColorKeying);
+    follow(Settings::RostrumMode, RostrumMode);
 }
 
 void CDoc::AddObserver(DocObserver* observer) {

@@ -5,13 +5,13 @@
 #include "model/media_hooks.h"
 #include "model/stage_camera.h"
 #include "model/undo_history.h"
+#include "platform/profile_store.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class DocObserver;
-class ProfileStore;
 class Prompter;
 
 // Where the stage view stands, as far as the document needs it: new actors and panels are put
@@ -59,7 +59,8 @@ public:
     std::vector<std::string> Captions;
     std::vector<Panel> PanelClipboard;
 
-    // ---- settings read from the profile at start-up
+    // ---- settings read from the profile at start-up; the flags a command flips (ScaleKeys,
+    // Filtering, FeatherActors, ColorKeying, RostrumMode) follow their settings from then on
     bool ScaleKeys = true;
     bool MipMapped = false;
     bool Filtering = true;
@@ -173,6 +174,7 @@ public:
 
 private:
     void ReadSettings();
+    void FollowFlippedSettings();
     std::unique_ptr<Element> MakeCamera(int32_t start, int32_t end, const std::string& label) const;
     void Beep(bool information) const;
     void LoadElementFile(Element& element);
@@ -187,6 +189,7 @@ private:
     Element root_;
     UndoHistory history_;
     std::vector<DocObserver*> observers_;
+    std::vector<SettingWatch> watches_;
 };
 
 // The window title for a show path: "Lanternfly", then " - " and the whole path without the

@@ -114,3 +114,10 @@ private:
 // A new element of a kind with the defaults every new record gets.
 std::unique_ptr<Element> MakeElement(ElementKind kind, int32_t start = 0, int32_t end = 0,
                                      const std::string& label = {});
+
+// Calls `visit` for the element and everything below it, in the order of the show file.
+template <typename Visit> void ForEachElement(Element& element, Visit visit) {
+    visit(element);
+    for (int i = 0; i < element.ChildCount(); ++i)
+        ForEachElement(*element.GetChild(i), visit);
+}

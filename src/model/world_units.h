@@ -25,10 +25,6 @@ constexpr double SceneY(double upDown) {
 constexpr double SceneZ(double northSouth) {
     return (northSouth - kStageOrigin) / kStagePerScene;
 }
-// EastWest from x and NorthSouth from z: the same rule for both axes of the floor.
-constexpr double StageFloor(double scene) {
-    return scene * kStagePerScene + kStageOrigin;
-}
 constexpr double StageUpDown(double y) {
     return StageLength(y);
 }

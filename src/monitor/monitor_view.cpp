@@ -20,7 +20,21 @@ CMonitor::CMonitor(CDoc& doc, QWidget* parent) : QOpenGLWidget(parent), doc_(doc
     cameraKeyTimer_.setSingleShot(true);
     cameraKeyTimer_.setTimerType(Qt::PreciseTimer);
     connect(&cameraKeyTimer_, &QTimer::timeout, this, &CMonitor::ShowNextCameraKey);
+    FollowDrawingSettings();
     doc_.AddObserver(this);
+}
+
+void CMonitor::FollowDrawingSettings() {
+    ProfileStore& profile = doc_.Profile();
+    const auto follow = [&](const IntSetting& setting, bool& flag) {
+        flag = profile.GetFlag(setting);
+        watches_.push_back(profile.OnChange(setting, [this, &flag](int value) {
+            flag = value > 0;
+            update();
+        }));
+    };
+    follow(Settings::ShowGrid, options_.ShowGrid);
+    follow(Settings::ShowSet, options_.ShowSet);
 }
 
 CMonitor::~CMonitor() {

@@ -3,6 +3,7 @@
 #include "imaging/textures.h"
 #include "model/doc_observer.h"
 #include "monitor/renderer.h"
+#include "platform/profile_store.h"
 
 #include <QOpenGLWidget>
 #include <QTimer>
@@ -76,6 +77,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The floor grid and the set are drawn as their settings say, from now on.
+    void FollowDrawingSettings();
     struct PreparedTexture {
         int width, height;
         std::vector<uint8_t> rgba;
@@ -88,6 +91,7 @@ private:
     CDoc& doc_;
     MonitorRenderer renderer_;
     RenderOptions options_;
+    std::vector<SettingWatch> watches_;
     bool showReticle_ = false;
     bool fullScreen_ = false;
     bool ready_ = false;

@@ -149,14 +149,35 @@ bool ProfileStore::WriteProfileInt(const std::string& section, const std::string
 bool ProfileStore::WriteProfileString(const std::string& section, const std::string& key,
                                       const std::string& value) {
     // Another copy of the program may have written since we read: start from the file. A file
-    // that exists but cannot be read is not replaced by one that knows only this setting.
-    if (!Reload())
-        return false;
+    // that exists but cannot be read is not replaced by one that knows only this setting; the
+    // setting holds for this run all the same, as a flipped menu option must.
+    const bool readable = Reload();
     std::string clean = value;
     std::replace_if(
         clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     Set(section, key, clean);
-    return Save();
+    const bool saved = readable && Save();
+    TellWatchers(section, key);
+    return saved;
+}
+
+SettingWatch ProfileStore::OnChange(const IntSetting& s, std::function<void(int)> changed) {
+    auto watch = std::make_shared<const std::function<void()>>(
+        [this, s, changed = std::move(changed)] { changed(Get(s)); });
+    watchers_.push_back({s.section, s.key, watch});
+    return watch;
+}
+
+void ProfileStore::TellWatchers(const std::string& section, const std::string& key) {
+    std::erase_if(watchers_, [](const Watcher& w) { return w.changed.expired(); });
+    // Taken first: a watcher may write another setting or start watching one.
+    std::vector<std::shared_ptr<const std::function<void()>>> due;
+    for (const Watcher& w : watchers_)
+        if (w.section == section && w.key == key)
+            if (auto changed = w.changed.lock())
+                due.push_back(std::move(changed));
+    for (const auto& changed : due)
+        (*changed)();
 }
 
 bool ProfileStore::Save() const {

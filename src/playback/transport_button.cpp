@@ -1,7 +1,7 @@
 #include "playback/transport_button.h"
 
+#include "imaging/drawing.h"
 #include "playback/transport_art.h"
-#include "stage/drawing.h"
 
 #include <QEvent>
 #include <QPainter>

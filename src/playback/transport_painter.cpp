@@ -1,9 +1,9 @@
 #include "playback/transport_painter.h"
 
+#include "imaging/fonts.h"
 #include "model/timecode.h"
 #include "playback/transport_art.h"
 #include "playback/transport_layout.h"
-#include "stage/fonts.h"
 
 #include <QPainter>
 

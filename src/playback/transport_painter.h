@@ -1,7 +1,7 @@
 #pragma once
 
+#include "imaging/drawing.h"
 #include "playback/transport_faces.h"
-#include "stage/drawing.h"
 
 #include <QImage>
 

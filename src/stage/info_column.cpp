@@ -1,7 +1,7 @@
 #include "stage/info_column.h"
 
-#include "stage/drawing.h"
-#include "stage/fonts.h"
+#include "imaging/drawing.h"
+#include "imaging/fonts.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "imaging/drawing.h"
 #include "model/keyframe.h"
-#include "stage/drawing.h"
 
 #include <QWidget>
 

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kIconSize = 64;
 
-QPoint Rotated(QPoint point, double angle, QPoint centre) {
-    IntPoint p{point.x(), point.y()};
-    RotatePoint(p, angle, {centre.x(), centre.y()});
-    return {p.x, p.y};
-}
-
 // A square handle of `half` on each side of a point; its edges count as inside.
 bool OnHandle(QPoint p, QPoint handle, int half) {
     return std::abs(p.x() - handle.x()) <= half && std::abs(p.y() - handle.y()) <= half;

@@ -1,11 +1,11 @@
 #include "stage/stage_painter.h"
 
+#include "imaging/drawing.h"
+#include "imaging/fonts.h"
 #include "imaging/picture.h"
 #include "model/doc.h"
 #include "model/motion.h"
 #include "model/numeric.h"
-#include "stage/drawing.h"
-#include "stage/fonts.h"
 
 #include <QPainter>
 
@@ -26,12 +26,6 @@ constexpr int kIconSize = 64;
 // A banded line: a wide yellow stroke with a thin black core.
 constexpr std::pair<int32_t, int> kBanded[] = {{kYellow, 3}, {kBlack, 1}};
 
-QPoint Rotated(QPoint point, double angle, QPoint centre) {
-    IntPoint p{point.x(), point.y()};
-    RotatePoint(p, angle, {centre.x(), centre.y()});
-    return {p.x, p.y};
-}
-
 std::vector<QPoint> Rotated(std::vector<QPoint> points, double angle, QPoint centre) {
     for (QPoint& point : points)
         point = Rotated(point, angle, centre);
@@ -39,6 +33,12 @@ std::vector<QPoint> Rotated(std::vector<QPoint> points, double angle, QPoint cen
 }
 
 } // namespace
+
+QPoint Rotated(QPoint point, double angle, QPoint centre) {
+    IntPoint p{point.x(), point.y()};
+    RotatePoint(p, angle, {centre.x(), centre.y()});
+    return {p.x, p.y};
+}
 
 int StageToLogical(double stageValue, float scale) {
     return TruncTo<int>(stageValue * scale);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "imaging/drawing.h"
 #include "model/keyframe.h"
-#include "stage/drawing.h"
 
 #include <QPoint>
 #include <QRect>
@@ -18,6 +18,9 @@ struct StagePlan {
     int32_t CameraPathColor = -1; // -1: no path
 };
 
+// A point turned by an angle in degrees about a centre, in whole logical units, as the plan
+// draws the glyphs and the hit tests find their handles.
+QPoint Rotated(QPoint point, double angle, QPoint centre);
 // Logical position of a stage value (East/West or North/South) at a scale.
 int StageToLogical(double stageValue, float scale);
 // Logical position of a panel corner coordinate (set units).

@@ -1,10 +1,10 @@
 #include "stage/stage_view.h"
 
+#include "imaging/drawing.h"
 #include "model/doc.h"
 #include "model/info_dialog_calls.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
-#include "stage/drawing.h"
 #include "stage/info_column.h"
 #include "stage/stage_hits.h"
 
@@ -64,9 +64,13 @@ CStage::CStage(CDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(d
     plan_.Scale =
         std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);
     plan_.CameraPathColor = profile.Get(Settings::ShowCameraPath);
-    showOnDrag_ = profile.Get(Settings::ShowOnDrag) != 0;
-    // Snap to Grid starts as it was left.
-    editor_.GridSnap = profile.Get(Settings::GridSnap) != 0;
+    // Show Monitor on Drag and Snap to Grid start as they were left, and follow their settings.
+    const auto follow = [&](const IntSetting& setting, bool& flag) {
+        flag = profile.Get(setting) != 0;
+        watches_.push_back(profile.OnChange(setting, [&flag](int value) { flag = value != 0; }));
+    };
+    follow(Settings::ShowOnDrag, showOnDrag_);
+    follow(Settings::GridSnap, editor_.GridSnap);
     viewport()->setMouseTracking(true);
     // The scroll area starts at 4000 square whatever the saved scale; zooming sets it anew.
     SetScrollSize(kStageSize);
@@ -293,11 +297,6 @@ bool CStage::LockSet() const {
     return doc_.LockSet;
 }
 
-void CStage::ToggleShowOnDrag() {
-    showOnDrag_ = !showOnDrag_;
-    doc_.Profile().Write(Settings::ShowOnDrag, showOnDrag_ ? 1 : 0);
-}
-
 void CStage::ToggleCameraPath() {
     if (plan_.CameraPathColor == -1)
         plan_.CameraPathColor = doc_.Prompts().AskColor(0).value_or(0);
@@ -306,11 +305,6 @@ void CStage::ToggleCameraPath() {
     doc_.Profile().Write(Settings::ShowCameraPath, plan_.CameraPathColor);
     stale_ = true;
     viewport()->update();
-}
-
-void CStage::ToggleGridSnap() {
-    editor_.GridSnap = !editor_.GridSnap;
-    doc_.Profile().Write(Settings::GridSnap, editor_.GridSnap ? 1 : 0);
 }
 
 void CStage::ToggleLockSet() {
@@ -323,11 +317,6 @@ void CStage::ToggleLockSet() {
 
 void CStage::AddOrResetKeyFrame() {
     doc_.SetKeyFrame(doc_.CurrentFrame, doc_.ShiftDown);
-}
-
-void CStage::AddKeyFrameAndAdvance() {
-    AddOrResetKeyFrame();
-    doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
 }
 
 void CStage::CenterCamera(bool refresh) {

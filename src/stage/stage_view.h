@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/doc_observer.h"
+#include "platform/profile_store.h"
 #include "stage/stage_cursors.h"
 #include "stage/stage_editing.h"
 #include "stage/stage_painter.h"
@@ -61,16 +62,13 @@ public:
     void RedrawViews() override;
 
 public slots:
-    // "Show Monitor on Drag", "Show Camera Path", "Snap to Grid", "Lock Set".
-    void ToggleShowOnDrag();
+    // "Show Camera Path", "Lock Set". Show Monitor on Drag and Snap to Grid follow their
+    // settings: whoever flips them writes the setting.
     void ToggleCameraPath();
-    void ToggleGridSnap();
     void ToggleLockSet();
     // "Add or Reset KeyFrame": the poses set on the stage become keys at the current frame
     // (with Shift held, the selected elements are keyed even when unchanged).
     void AddOrResetKeyFrame();
-    // "Add KeyFrame and advance 1 sec".
-    void AddKeyFrameAndAdvance();
 
 signals:
     // With Show Monitor on Drag, the monitor renders again on every drag step (a refresh
@@ -112,6 +110,7 @@ private:
     StageCursors cursors_;
     float cameraScale_ = 1.0f; // the scale the camera glyph was last drawn with
     bool showOnDrag_ = true;
+    std::vector<SettingWatch> watches_;
     // The back buffer must be painted again (else it holds the picture, rubber bands and all).
     bool stale_ = true;
     bool firstPaint_ = true;

@@ -1,8 +1,8 @@
 #include "timeline/timeline_painter.h"
 
+#include "imaging/fonts.h"
 #include "model/doc.h"
 #include "model/timecode.h"
-#include "stage/fonts.h"
 #include "timeline/time_scale.h"
 #include "timeline/timeline_bitmaps.h"
 #include "timeline/timeline_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/drawing.h"
+#include "imaging/drawing.h"
 
 #include <QRect>
 

@@ -32,6 +32,8 @@ CTimeline::CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidge
     ProfileStore& profile = doc_.Profile();
     scale_ = std::clamp(profile.Get(Settings::TimelineScale(doc_.FrameRate)), 15, 960);
     movePlay_ = profile.Get(Settings::MovePlay) != 0;
+    movePlayWatch_ =
+        profile.OnChange(Settings::MovePlay, [this](int value) { movePlay_ = value != 0; });
     doc_.TimelineScale = scale_;
     holdTimer_.setSingleShot(true);
     holdTimer_.setInterval(kHoldMilliseconds);
@@ -64,11 +66,6 @@ void CTimeline::HalveScale() {
 
 void CTimeline::DoubleScale() {
     SetScale(DoubledScale(scale_));
-}
-
-void CTimeline::FlipMovePlay() {
-    movePlay_ = !movePlay_;
-    doc_.Profile().Write(Settings::MovePlay, movePlay_ ? 1 : 0);
 }
 
 void CTimeline::Layout() {

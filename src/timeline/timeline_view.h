@@ -2,6 +2,7 @@
 
 #include "model/doc_observer.h"
 #include "model/keyframe.h"
+#include "platform/profile_store.h"
 #include "timeline/timeline_layout.h"
 
 #include <QAbstractScrollArea>
@@ -35,8 +36,6 @@ public:
     void HalveScale();
     void DoubleScale();
     bool MovePlay() const { return movePlay_; }
-    // "Moving Timeline": flips the flag and writes Timeline/MovePlay.
-    void FlipMovePlay();
     int32_t ShowLength() const { return layout_.ShowLength; }
     // The frame under a point of the viewport.
     int32_t FrameAt(QPoint point) const;
@@ -105,7 +104,8 @@ private:
     TimelineHost& host_;
     InfoDialogs& dialogs_;
     int32_t scale_ = 30;
-    bool movePlay_ = true;
+    bool movePlay_ = true; // "Moving Timeline", following Timeline/MovePlay
+    SettingWatch movePlayWatch_;
     TimelineLayout layout_;
     QImage content_; // the visible part of the show, without the cut line and band
     bool contentStale_ = true;

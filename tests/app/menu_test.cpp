@@ -6,10 +6,12 @@
 #include "model/doc.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
+#include "playback/player.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 #include "timeline/time_scale.h"
+#include "timeline/timeline_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +190,37 @@ TEST(Menu, EveryFlipWritesItsSettingAtOnceAndMovesItsCheckMark) {
         action->trigger();
         EXPECT_EQ(action->isChecked(), before);
         EXPECT_EQ(a.Settings().Get(flip.setting), before ? 1 : 0);
+    }
+}
+
+TEST(Menu, ASettingWrittenElsewhereReachesItsOwnerAndItsCheckMark) {
+    App a;
+    CMainFrame& frame = a.app.MainFrame();
+    CDoc& doc = a.app.Doc();
+    struct Case {
+        int id;
+        IntSetting setting;
+        std::function<bool()> owner;
+    };
+    const Case cases[] = {
+        {ID_SCALE_KEYS, Settings::ScaleKeys, [&] { return doc.ScaleKeys; }},
+        {ID_FEATHER_EDGES, Settings::FeatherActors, [&] { return doc.FeatherActors; }},
+        {ID_GRID_FLOOR, Settings::ShowGrid, [&] { return frame.Monitor().Options().ShowGrid; }},
+        {ID_DRAW_SET, Settings::ShowSet, [&] { return frame.Monitor().Options().ShowSet; }},
+        {ID_SNAP_TO_GRID, Settings::GridSnap, [&] { return frame.Stage().GridSnap(); }},
+        {ID_SHOW_ON_DRAG, Settings::ShowOnDrag, [&] { return frame.Stage().ShowOnDrag(); }},
+        {ID_MOVING_TIMELINE, Settings::MovePlay, [&] { return frame.Timeline().MovePlay(); }},
+        {ID_MOVING_CAMERA, Settings::MoveCamera, [&] { return frame.Player().MoveCamera; }},
+        {ID_PLAY_SOUND, Settings::PlayAudio, [&] { return frame.Player().PlayAudio; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.key);
+        for (int value : {1, 0, 1}) {
+            doc.Profile().Write(c.setting, value);
+            frame.Commands().Update();
+            EXPECT_EQ(c.owner(), value == 1);
+            EXPECT_EQ(frame.Commands().Action(c.id)->isChecked(), value == 1);
+        }
     }
 }
 

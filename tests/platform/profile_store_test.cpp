@@ -122,3 +122,55 @@ TEST(ProfileStore, AFileTooLargeToBeSettingsIsNeverReplaced) {
     EXPECT_FALSE(profile.Write(Settings::ShowGrid, 1));
     EXPECT_EQ(ReadText(path), large);
 }
+
+TEST(ProfileStore, WatchersHearEveryWriteOfTheirOwnSettingWhileTheyAreKept) {
+    TempDir dir;
+    ProfileStore profile(dir / "k.ini");
+    std::vector<int> grid, set;
+    SettingWatch gridWatch =
+        profile.OnChange(Settings::ShowGrid, [&](int v) { grid.push_back(v); });
+    SettingWatch setWatch = profile.OnChange(Settings::ShowSet, [&](int v) { set.push_back(v); });
+    struct Step {
+        IntSetting setting;
+        int value;
+    };
+    const Step steps[] = {
+        {Settings::ShowGrid, 1}, {Settings::ShowGrid, 1}, // the same again: an owner may hold
+                                                          // another value for now
+        {Settings::ShowGrid, 0}, {Settings::ShowSet, 0},  {Settings::FrameRate, 2500},
+    };
+    for (const Step& step : steps)
+        ASSERT_TRUE(profile.Write(step.setting, step.value));
+    EXPECT_EQ(grid, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(set, std::vector<int>{0});
+
+    setWatch.reset();
+    ASSERT_TRUE(profile.Write(Settings::ShowSet, 1));
+    EXPECT_EQ(set, std::vector<int>{0}) << "a watch let go of hears nothing";
+}
+
+TEST(ProfileStore, AWatcherMayWriteAnotherSetting) {
+    TempDir dir;
+    ProfileStore profile(dir / "k.ini");
+    SettingWatch follow = profile.OnChange(
+        Settings::ShowGrid, [&](int v) { EXPECT_TRUE(profile.Write(Settings::ShowSet, v)); });
+    int heard = -1;
+    SettingWatch hear = profile.OnChange(Settings::ShowSet, [&](int v) { heard = v; });
+    ASSERT_TRUE(profile.Write(Settings::ShowGrid, 1));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(ProfileStore(dir / "k.ini").Get(Settings::ShowSet), 1);
+}
+
+TEST(ProfileStore, AnUnreadableFileKeepsAChangedSettingForThisRunOnly) {
+    TempDir dir;
+    const auto path = dir / "k.ini";
+    const std::string large = "[Stage]\nShowGrid=0\n" + std::string(2 << 20, ';');
+    WriteText(path, large);
+    ProfileStore profile(path);
+    int heard = -1;
+    SettingWatch watch = profile.OnChange(Settings::ShowGrid, [&](int v) { heard = v; });
+    EXPECT_FALSE(profile.Write(Settings::ShowGrid, 1));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(profile.Get(Settings::ShowGrid), 1);
+    EXPECT_EQ(ReadText(path), large);
+}

@@ -475,8 +475,7 @@ TEST_F(StageEditingTest, PanelDrags) {
         Panel panel = c.wall ? WallPanel() : FloorPanel();
         panel.Selected = 1;
         Set& set = AddPanels({panel});
-        if (c.snap != stage->GridSnap())
-            stage->ToggleGridSnap();
+        profile.Write(Settings::GridSnap, c.snap ? 1 : 0);
         Paint();
         if (c.shiftAtPress)
             HoldShift();
@@ -623,13 +622,14 @@ TEST_F(StageEditingTest, ARubberBandDuringADragAndAFullRepaintAfter) {
 }
 
 TEST_F(StageEditingTest, GridSnapStartsAsItWasLeftAndShowOnDragRendersEveryStep) {
-    stage->ToggleGridSnap();
+    profile.Write(Settings::GridSnap, 1);
+    EXPECT_TRUE(stage->GridSnap()) << "the stage follows its setting";
     CStage second(doc);
     EXPECT_TRUE(second.GridSnap());
     QSignalSpy renders(stage.get(), &CStage::MonitorRenderRequested);
     Drag({310, 210}, {350, 240});
     EXPECT_EQ(renders.count(), 2);
-    stage->ToggleShowOnDrag();
+    profile.Write(Settings::ShowOnDrag, 0);
     Drag({350, 240}, {360, 250});
     EXPECT_EQ(renders.count(), 2);
     EXPECT_EQ(profile.Get(Settings::ShowOnDrag), 0);

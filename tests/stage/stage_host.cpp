@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     QToolBar* tools = window.addToolBar("Stage");
     tools->addAction("Add or Reset KeyFrame", QKeySequence("Ctrl+K"), stage,
                      &CStage::AddOrResetKeyFrame);
-    tools->addAction("Snap to Grid", QKeySequence("Ctrl+G"), stage, &CStage::ToggleGridSnap);
+    tools->addAction("Snap to Grid", QKeySequence("Ctrl+G"), [&profile, stage] {
+        profile.Write(Settings::GridSnap, stage->GridSnap() ? 0 : 1);
+    });
     tools->addAction("KeyFrame Information", QKeySequence("Ctrl+I"), [&] {
         if (Element* camera = doc.CameraOf(doc.FindSceneAt(doc.CurrentFrame)))
             dialogs.KeyFrameInfo(*camera, 0, clipboard, true, camera->FilePath());

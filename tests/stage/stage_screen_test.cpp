@@ -1,7 +1,7 @@
 // The stage as a person sees it: the real program on an X screen, photographed, against
 // `kestrel-cli plan` of the same show at the stage's size and scroll.
+#include "imaging/drawing.h"
 #include "model/keyframe.h"
-#include "stage/drawing.h"
 #include "stage/info_column.h"
 
 #include "screen_session.h"

@@ -40,7 +40,6 @@ void DrawPolyline(Surface surface, int32_t colour, int width, const std::vector<
 void DrawArrowHead(Surface surface, int32_t colour, int x, int y, int size, int direction);
 void DrawRoundRectOutline(Surface surface, int32_t colour, const QRect& rect, int corner,
                           int width);
-void FillEllipse(Surface surface, int32_t colour, const QRect& rect);
 // Light up the left side and along the top, dark down the right and back along the bottom.
 void DrawBevel(Surface surface, int32_t light, int32_t dark, const QRect& rect, int width);
 void DrawBitmap(Surface surface, QPoint topLeft, const QImage& bitmap);

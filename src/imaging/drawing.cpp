@@ -1,4 +1,4 @@
-#include "stage/drawing.h"
+#include "imaging/drawing.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -88,13 +88,6 @@ void DrawRoundRectOutline(Surface surface, int32_t colour, const QRect& rect, in
     p.setPen(Pen(colour, width));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(rect, corner / 2.0, corner / 2.0);
-}
-
-void FillEllipse(Surface surface, int32_t colour, const QRect& rect) {
-    QPainter& p = surface.Painter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(ColorFromRef(colour));
-    p.drawEllipse(rect);
 }
 
 void DrawBevel(Surface surface, int32_t light, int32_t dark, const QRect& rect, int width) {

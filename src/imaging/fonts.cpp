@@ -1,4 +1,4 @@
-#include "stage/fonts.h"
+#include "imaging/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
