@@ -144,7 +144,8 @@ bool CMainFrame::TakesPlayInput(QObject* receiver, const QEvent& event) {
     if (receiver == timeline_->viewport() && event.type() == QEvent::MouseButtonPress) {
         const auto& press = static_cast<const QMouseEvent&>(event);
         if (press.button() == Qt::LeftButton)
-            player_->PlayFrom(timeline_->FrameAt(press.position().toPoint()));
+            player_->Request(
+                PlayRequest::PlayFromFrame(timeline_->FrameAt(press.position().toPoint())));
     }
     return false;
 }

@@ -90,7 +90,7 @@ private:
     void MakeTimeline();
     void MakeTransport();
     // During play, whether an input goes on: the transport's own controls take theirs, and a
-    // left press in the timeline plays on from the frame under it.
+    // left press in the timeline asks the player to play on from the frame under it.
     bool TakesPlayInput(QObject* receiver, const QEvent& event);
     // The status bar's reverse, stop and play buttons sit in its middle.
     void PlaceMirrorButtons();

@@ -29,21 +29,18 @@ bool PlayInputFilter::eventFilter(QObject* receiver, QEvent* event) {
     // A message box shown during play (a sound that cannot play) takes its input as usual.
     if (!event->isInputEvent() || QGuiApplication::modalWindow())
         return false;
-    const bool playing = player_.Mode() != Player::Stopped;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // Taken, so that no menu shortcut fires and the key press itself follows.
         event->accept();
         return true;
     case QEvent::KeyPress:
-        if (playing)
-            player_.SetMode(Player::Stopped);
+        player_.Request({PlayRequest::Kind::Stop});
         return true;
     case QEvent::MouseButtonDblClick:
-        // Seen once for the window and once for the widget: only the first one acts.
+        // Seen once for the window and once for the widget: the player takes the first stop.
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (playing)
-                player_.StopAndSwitchFullScreen();
+            player_.Request({PlayRequest::Kind::StopAndSwitchFullScreen});
             return true;
         }
         break;

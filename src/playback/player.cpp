@@ -31,6 +31,31 @@ Player::~Player() {
 // ---- the transport
 
 void Player::SetMode(int32_t mode) {
+    // A command comes after whatever input asked before it, and replaces it.
+    request_.reset();
+    ChangeMode(mode);
+    switch (phase_) {
+    case Phase::Stopped:
+        if (mode_ != Stopped)
+            StartLoop();
+        break;
+    case Phase::Waiting:
+        // The frame just presented counts as shown: timing restarts from it. Stopped, the
+        // alarm rings at once to end play.
+        passStart_ = playStartCount_;
+        WaitForNextFrame();
+        break;
+    case Phase::InPass:
+        // Only the event loop of a message box the sound opens brings a command here: the
+        // pass acts on the new mode when it goes on.
+        break;
+    }
+}
+
+// A change of mode as everyone sees it: the sound stops, the frame is shown, the transport
+// shows the mode; stopped, the timeline and the stage redraw, and otherwise timing starts again
+// from the frame shown.
+void Player::ChangeMode(int32_t mode) {
     sound_.Stop();
     const int32_t oldMode = mode_;
     mode_ = mode;
@@ -43,21 +68,11 @@ void Player::SetMode(int32_t mode) {
     if (mode_ == Stopped) {
         host_.TimelineGoTo(doc_.CurrentFrame, true);
         host_.RedrawStage();
-        // Play ends when the event loop next turns, unless another mode comes first.
-        if (inLoop_ && !inPass_)
-            clock_.WakeAt(clock_.Now(), [this] { Wake(); });
         return;
     }
     playStartFrame_ = doc_.CurrentFrame;
     playStartCount_ = clock_.Now();
     periodsShown_ = 0;
-    if (!inLoop_) {
-        StartLoop();
-    } else if (!inPass_) {
-        // The frame just presented counts as shown: timing restarts from it.
-        passStart_ = playStartCount_;
-        WaitForNextFrame();
-    }
 }
 
 void Player::PresentFrame(bool moveCamera) {
@@ -107,20 +122,15 @@ void Player::NextCamera() {
     doc_.GoToFrame(doc_.CurrentFrame, true);
 }
 
-void Player::PlayFrom(int32_t frame) {
-    if (PlayAudio)
-        sound_.Stop();
-    SetMode(Stopped);
-    doc_.CurrentFrame = frame;
-    SetMode(Play);
-    restartSound_ = true;
-}
-
-void Player::StopAndSwitchFullScreen() {
-    SetMode(Stopped);
-    if (PlayAudio)
-        sound_.Stop();
-    host_.SwitchFullScreen();
+void Player::Request(PlayRequest request) {
+    // Input after a stop, asked by a command or by an earlier input, changes nothing: play ends.
+    if (phase_ == Phase::Stopped || mode_ == Stopped)
+        return;
+    if (request_ && request_->kind != PlayRequest::Kind::PlayFrom)
+        return;
+    request_ = request;
+    if (phase_ == Phase::Waiting)
+        WaitForNextFrame();
 }
 
 // ---- loop marks
@@ -257,39 +267,106 @@ void Player::StartLoop() {
     passes_ = 0;
     playingItem_ = nullptr;
     restartSound_ = true;
-    inLoop_ = true;
     inputFilter_.Install();
-    BeginPass();
+    RunPass();
 }
 
-void Player::FinishLoop() {
+void Player::FinishLoop(PlayEnd why) {
     clock_.CancelWake();
-    inLoop_ = false;
+    phase_ = Phase::Stopped;
+    request_.reset();
     inputFilter_.Remove();
     if (PlayAudio)
         sound_.Stop();
     if (TestFrameRate)
         ReportFrameRate();
+    emit PlayEnded(why);
 }
 
-// The first half of a pass: the sound when play (re)starts, the loop range, and the frame due
-// now shown; then the wait for the next one.
-void Player::BeginPass() {
-    inPass_ = true;
+// The alarm rings when the next frame is due, or at once when there is something else to act
+// on: a stop asked, or an input's request. Otherwise the frame due now becomes current
+// (skipping any that came and went), a late pass is counted, the sound follows, and the pass
+// runs.
+void Player::Tick() {
+    if (mode_ == Stopped) {
+        FinishLoop(PlayEnd::Command);
+        return;
+    }
+    if (request_) {
+        ActOnRequest();
+        return;
+    }
+    const int64_t now = clock_.Now();
+    const int64_t periods =
+        TestFrameRate ? periodsShown_ + 1 : (now - playStartCount_) / ticksPerFrame_;
+    if (periods == periodsShown_) {
+        WaitForNextFrame();
+        return;
+    }
+    // A message box the sound opens runs an event loop of its own: the pass is under way.
+    phase_ = Phase::InPass;
+    periodsShown_ = periods;
+    doc_.CurrentFrame = ClampToInt32(playStartFrame_ + periods * mode_ * std::abs(mode_));
+    if (now - passStart_ > ticksPerFrame_ + ticksPerFrame_ / 4)
+        ++late_;
+    FollowSound();
+    RunPass();
+}
+
+void Player::ActOnRequest() {
+    const PlayRequest request = *request_;
+    request_.reset();
+    switch (request.kind) {
+    case PlayRequest::Kind::Stop:
+        ChangeMode(Stopped);
+        FinishLoop(PlayEnd::KeyPressed);
+        break;
+    case PlayRequest::Kind::StopAndSwitchFullScreen:
+        ChangeMode(Stopped);
+        host_.SwitchFullScreen();
+        FinishLoop(PlayEnd::Clicked);
+        break;
+    case PlayRequest::Kind::PlayFrom:
+        doc_.CurrentFrame = request.frame;
+        ChangeMode(Play);
+        restartSound_ = true;
+        passStart_ = playStartCount_;
+        WaitForNextFrame();
+        break;
+    }
+}
+
+// One pass: the sound when play (re)starts, the frame kept inside the show or the loop range
+// and shown; then the wait for the next one. Reaching an end stops play here.
+void Player::RunPass() {
+    phase_ = Phase::InPass;
     if (restartSound_) {
         restartSound_ = false;
         if (PlayAudio && mode_ == Play)
             StartSound(SoundAt(doc_.CurrentFrame));
     }
-    ++passes_;
-    passStart_ = clock_.Now();
-    if (KeepInLoopRange())
-        PresentFrame(MoveCamera);
-    inPass_ = false;
+    // A command may have stopped play while a message box of the sound was up.
     if (mode_ == Stopped) {
-        FinishLoop();
+        FinishLoop(PlayEnd::Command);
         return;
     }
+    ++passes_;
+    passStart_ = clock_.Now();
+    switch (KeepInLoopRange()) {
+    case RangeStep::Inside:
+        PresentFrame(MoveCamera);
+        break;
+    case RangeStep::LoopTurned:
+        // Play restarts forward from the loop's start, even after reverse; the change shows
+        // the frame.
+        ChangeMode(Play);
+        break;
+    case RangeStep::EndReached:
+        ChangeMode(Stopped);
+        FinishLoop(host_.ShowLength() > 0 ? PlayEnd::EndReached : PlayEnd::Error);
+        return;
+    }
+    phase_ = Phase::Waiting;
     // The wait ends when the whole periods since the start differ from the frame just shown's;
     // a frame-rate test takes no wait and steps one period a pass.
     if (!TestFrameRate)
@@ -298,59 +375,35 @@ void Player::BeginPass() {
 }
 
 void Player::WaitForNextFrame() {
+    const bool actNow = TestFrameRate || mode_ == Stopped || request_;
     const int64_t due =
-        TestFrameRate ? clock_.Now() : playStartCount_ + (periodsShown_ + 1) * ticksPerFrame_;
-    clock_.WakeAt(due, [this] { Wake(); });
+        actNow ? clock_.Now() : playStartCount_ + (periodsShown_ + 1) * ticksPerFrame_;
+    clock_.WakeAt(due, [this] { Tick(); });
 }
 
-// The second half of a pass, when the next frame is due: the frame due now becomes current
-// (skipping any that came and went), a late pass is counted, the sound follows.
-void Player::Wake() {
-    if (mode_ == Stopped) {
-        FinishLoop();
-        return;
-    }
-    // A message box the sound opens runs an event loop of its own: a mode set meanwhile is left
-    // for this pass to act on.
-    inPass_ = true;
-    const int64_t now = clock_.Now();
-    const int64_t periods =
-        TestFrameRate ? periodsShown_ + 1 : (now - playStartCount_) / ticksPerFrame_;
-    if (periods == periodsShown_) {
-        inPass_ = false;
-        WaitForNextFrame();
-        return;
-    }
-    periodsShown_ = periods;
-    doc_.CurrentFrame = ClampToInt32(playStartFrame_ + periods * mode_ * std::abs(mode_));
-    if (now - passStart_ > ticksPerFrame_ + ticksPerFrame_ / 4)
-        ++late_;
-    FollowSound();
-    BeginPass();
-}
-
-// Keeps the current frame inside the show or the loop range: wraps round a loop, or stops at
-// either end. True while play goes on.
-bool Player::KeepInLoopRange() {
+// Keeps the current frame inside the show or the loop range: a loop turns round to its start,
+// and otherwise play ends at either end.
+Player::RangeStep Player::KeepInLoopRange() {
     if (!LoopOn) {
         LoopStart = 0;
         LoopEnd = host_.ShowLength() - 1;
     }
     int32_t& frame = doc_.CurrentFrame;
+    RangeStep step = RangeStep::Inside;
     if (frame < 0) {
         frame = LoopStart;
-        SetMode(LoopOn && mode_ != Stopped ? Play : Stopped);
+        step = LoopOn ? RangeStep::LoopTurned : RangeStep::EndReached;
     }
     if (frame > LoopEnd) {
         frame = LoopEnd;
-        if (LoopOn && mode_ != Stopped) {
+        if (LoopOn) {
             frame = LoopStart;
-            SetMode(Play);
+            step = RangeStep::LoopTurned;
         } else {
-            SetMode(Stopped);
+            step = RangeStep::EndReached;
         }
     }
-    return mode_ != Stopped;
+    return step;
 }
 
 void Player::FollowSound() {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "playback/play_end.h"
 #include "playback/play_input_filter.h"
+#include "playback/play_request.h"
 #include "playback/wave_player.h"
 
+#include <QObject>
+
 #include <cstdint>
+#include <optional>
 
 class CDoc;
 class Element;
@@ -14,9 +19,17 @@ class QKeyEvent;
 // The transport: plays the show in real time, backwards, fast and looped, with its sound
 // tracks. The frame shown is always the one due now by the clock (frames that come late are
 // skipped, and counted); between frames the thread sleeps and the event loop runs, while an
-// input filter stops play on a key or a double-click and lets only the transport's own
-// controls through.
-class Player {
+// input filter lets only the transport's own controls through and records what a key or a
+// click asks for.
+//
+// Play is a small state machine: stopped; waiting for the clock's alarm; or running a pass,
+// which shows the frame due and sets the alarm again. A command's SetMode changes the mode at
+// once and an input only records a request; the loop acts on either when its alarm next rings.
+// A pass decides by itself whether play goes on, turns round the loop or ends, and when play
+// ends PlayEnded says why, once.
+class Player : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr int32_t Stopped = 0;
     static constexpr int32_t Play = 1;
@@ -26,16 +39,19 @@ public:
 
     // Reads the jog amount, Moving Camera and Play Sound Tracks from the document's settings.
     Player(CDoc& doc, PlayerHost& host, PlayClock& clock);
-    ~Player();
+    ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
     // ---- the transport
     // The one entry for every change of mode: stop, play, reverse, fast. Starting play from
-    // stopped returns at once; play then runs from the event loop until the mode is 0.
+    // stopped returns at once; play then runs from the event loop until the mode is 0. A stop
+    // during play takes effect at once, and play ends when the event loop next turns, unless
+    // another mode comes first.
     void SetMode(int32_t mode);
     int32_t Mode() const { return mode_; }
-    bool InLoop() const { return inLoop_; }
+    // Play is running: from its start until PlayEnded.
+    bool InLoop() const { return phase_ != Phase::Stopped; }
     // Shows the current frame everywhere: document, timeline (when it follows) and monitor.
     void PresentFrame(bool moveCamera);
     void JogBack();
@@ -45,10 +61,9 @@ public:
     // Full-screen play: switches the monitor's full screen and plays from frame 0.
     void FullScreenPlay();
     void NextCamera();
-    // A click in the timeline during play: play on from that frame.
-    void PlayFrom(int32_t frame);
-    // A double-click during play: stop, and switch the monitor's full screen.
-    void StopAndSwitchFullScreen();
+    // What an input asked for during play, acted on at the next tick; the first stop asked
+    // stands. Nothing while stopped.
+    void Request(PlayRequest request);
 
     // ---- loop marks
     void LoopOnOff();
@@ -84,13 +99,23 @@ public:
     int64_t Late() const { return late_; }
     WavePlayer& Sound() { return sound_; }
 
+signals:
+    // Play has ended, for the reason given: once for each play started.
+    void PlayEnded(PlayEnd why);
+
 private:
+    enum class Phase { Stopped, Waiting, InPass };
+    // What a pass does about the frame it is to show.
+    enum class RangeStep { Inside, LoopTurned, EndReached };
+
+    void ChangeMode(int32_t mode);
     void StartLoop();
-    void FinishLoop();
-    void BeginPass();
-    void Wake();
+    void FinishLoop(PlayEnd why);
+    void Tick();
+    void ActOnRequest();
+    void RunPass();
     void WaitForNextFrame();
-    bool KeepInLoopRange();
+    RangeStep KeepInLoopRange();
     void FollowSound();
     void StartSound(Element* sound);
     void ReportFrameRate();
@@ -107,8 +132,8 @@ private:
     int32_t playStartFrame_ = 0;
     int64_t playStartCount_ = 0;
     int64_t ticksPerFrame_ = 1;
-    bool inLoop_ = false;
-    bool inPass_ = false; // a pass is running: SetMode leaves the timing to it
+    Phase phase_ = Phase::Stopped;
+    std::optional<PlayRequest> request_;
     int64_t passStart_ = 0;
     int64_t periodsShown_ = 0; // whole periods since the start when the frame shown was due
     int64_t passes_ = 0;

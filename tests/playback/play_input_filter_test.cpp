@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // A widget that counts the input that reaches it.
@@ -61,6 +64,7 @@ TEST_F(PlayInputTest, AnyKeyStopsPlayOnTheFrameShown) {
     QObject::connect(&shortcut, &QShortcut::activated, [&] { ++shortcutsFired; });
     PlayForFrames(7);
     QTest::keyClick(&pane, Qt::Key_A);
+    clock.RunFor(0); // the player acts on the key at its next tick
     EXPECT_EQ(player.Mode(), Player::Stopped);
     EXPECT_EQ(doc.CurrentFrame, 7);
     clock.RunFor(5 * kPeriod);
@@ -76,10 +80,87 @@ TEST_F(PlayInputTest, AnyKeyStopsPlayOnTheFrameShown) {
 TEST_F(PlayInputTest, ADoubleClickStopsAndSwitchesFullScreenOnce) {
     PlayForFrames(4);
     QTest::mouseDClick(&pane, Qt::LeftButton);
+    clock.RunFor(0);
     EXPECT_EQ(player.Mode(), Player::Stopped);
     EXPECT_EQ(doc.CurrentFrame, 4);
     EXPECT_EQ(host.fullScreenSwitches, 1);
     EXPECT_EQ(pane.presses + pane.doubleClicks, 0);
+}
+
+TEST_F(PlayInputTest, AKeyOnlyAsksAndPlayStopsAfterItsDelivery) {
+    PlayForFrames(7);
+    std::vector<int32_t> modes = host.modes;
+    QTest::keyClick(&pane, Qt::Key_A);
+    EXPECT_EQ(host.modes, modes) << "the mode changed while the key was being delivered";
+    EXPECT_EQ(player.Mode(), Player::Play);
+    clock.RunFor(0);
+    modes.push_back(Player::Stopped);
+    EXPECT_EQ(host.modes, modes);
+    EXPECT_EQ(doc.CurrentFrame, 7);
+}
+
+TEST_F(PlayInputTest, APressThatAsksToPlayOnFromAFrameChangesTheModeOnceAfterItsDelivery) {
+    // As the timeline does: a left press asks to play on from the frame under it.
+    player.SetPlayInputPassThrough([this](QObject* receiver, const QEvent& event) {
+        if (receiver == &pane && event.type() == QEvent::MouseButtonPress)
+            player.Request(PlayRequest::PlayFromFrame(200));
+        return receiver->isWindowType();
+    });
+    PlayForFrames(5);
+    std::vector<int32_t> modes = host.modes;
+    QTest::mouseClick(&pane, Qt::LeftButton);
+    EXPECT_EQ(host.modes, modes) << "the mode changed while the press was being delivered";
+    EXPECT_EQ(doc.CurrentFrame, 5);
+    clock.RunFor(3 * kPeriod);
+    modes.push_back(Player::Play);
+    EXPECT_EQ(host.modes, modes) << "play goes on without stopping between";
+    EXPECT_EQ(doc.CurrentFrame, 203);
+    EXPECT_EQ(pane.presses, 0);
+}
+
+TEST_F(PlayInputTest, PlayEndedSaysOnceHowPlayEnded) {
+    const struct {
+        const char* name;
+        bool emptyShow;
+        int32_t from;
+        int32_t mode;
+        std::function<void()> end;
+        PlayEnd why;
+    } cases[] = {
+        {"the last frame reached", false, 295, Player::Play, [] {}, PlayEnd::EndReached},
+        {"frame 0 reached in reverse", false, 5, Player::Reverse, [] {}, PlayEnd::EndReached},
+        {"a key", false, 0, Player::Play, [this] { QTest::keyClick(&pane, Qt::Key_A); },
+         PlayEnd::KeyPressed},
+        {"a double-click", false, 0, Player::Play,
+         [this] { QTest::mouseDClick(&pane, Qt::LeftButton); }, PlayEnd::Clicked},
+        {"the stop command", false, 0, Player::Play, [this] { player.SetMode(Player::Stopped); },
+         PlayEnd::Command},
+        {"the stop button", false, 100, Player::Reverse,
+         [this] { QTest::mouseClick(&stopButton, Qt::LeftButton); }, PlayEnd::Command},
+        {"a jog", false, 100, Player::FastForward, [this] { player.JogForward(); },
+         PlayEnd::Command},
+        {"play pressed again", false, 0, Player::Play, [this] { player.PlayButton(); },
+         PlayEnd::Command},
+        {"nothing to play", true, 0, Player::Play, [] {}, PlayEnd::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ResetShow(true);
+        while (c.emptyShow && doc.SceneCount() > 0)
+            doc.GetRoot().RemoveChild(0);
+        doc.CurrentFrame = c.from;
+        ended.clear();
+        player.SetMode(c.mode);
+        clock.RunFor(2 * kPeriod);
+        c.end();
+        clock.RunFor(10 * kPeriod);
+        EXPECT_FALSE(player.InLoop());
+        // What comes after the end does not end play again.
+        player.SetMode(Player::Stopped);
+        QTest::keyClick(&pane, Qt::Key_A);
+        clock.RunFor(kPeriod);
+        EXPECT_EQ(ended, std::vector<PlayEnd>{c.why});
+    }
 }
 
 TEST_F(PlayInputTest, OnlyTheTransportsOwnControlsTakeClicksDuringPlay) {

@@ -104,9 +104,12 @@ protected:
         AlsaCapture::Get();
         doc.ResetShow(true);
         doc.GoToFrame(0, false);
+        QObject::connect(&player, &Player::PlayEnded,
+                         [this](PlayEnd why) { ended.push_back(why); });
     }
 
     TestClock clock;
     CountingHost host{doc, clock};
     Player player{doc, host, clock};
+    std::vector<PlayEnd> ended; // each end of play, as PlayEnded told it
 };

@@ -306,11 +306,31 @@ TEST_F(PlayerTest, WhatFollowsPlayIsUpToTheSettings) {
 TEST_F(PlayerTest, AClickInTheTimelinePlaysOnFromThere) {
     player.SetMode(Player::Play);
     clock.RunFor(5 * kPeriod);
-    player.PlayFrom(200);
+    player.Request(PlayRequest::PlayFromFrame(200));
     clock.RunFor(3 * kPeriod);
     EXPECT_EQ(player.Mode(), Player::Play);
     EXPECT_TRUE(player.InLoop());
     EXPECT_EQ(doc.CurrentFrame, 203);
+}
+
+TEST_F(PlayerTest, PlayThatGoesOnHasNotEnded) {
+    player.LoopOn = true;
+    player.LoopStart = 10;
+    player.LoopEnd = 20;
+    doc.CurrentFrame = 10;
+    player.SetMode(Player::Play);
+    clock.RunFor(15 * kPeriod); // round the loop
+    player.SetMode(Player::FastForward);
+    clock.RunFor(kPeriod);
+    player.Request(PlayRequest::PlayFromFrame(15));
+    clock.RunFor(kPeriod);
+    // Stopped and played again before the event loop turns: play never stopped.
+    player.SetMode(Player::Stopped);
+    player.SetMode(Player::Reverse);
+    clock.RunFor(kPeriod);
+    EXPECT_TRUE(player.InLoop());
+    EXPECT_EQ(doc.CurrentFrame, 15);
+    EXPECT_TRUE(ended.empty());
 }
 
 // ---- sound tracks
