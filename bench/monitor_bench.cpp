@@ -52,7 +52,7 @@ void BM_StageRepaint1200x800(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&buffer);
         painter.translate(-1400, -1300);
-        StagePainter(busy.doc, plan)
+        StagePainter(busy.doc, CurrentFrameState(busy.doc), plan)
             .Paint(Surface(painter), QRect(1400, 1300, 1200, 800), {4000, 4000});
     }
     state.counters["ratio_to_30fps_frame"] =
@@ -79,7 +79,7 @@ void BM_ActorDragStepWithMonitor(benchmark::State& state) {
     {
         QPainter painter(&buffer);
         painter.translate(-scroll);
-        StagePainter(busy.doc, plan)
+        StagePainter(busy.doc, CurrentFrameState(busy.doc), plan)
             .Paint(Surface(painter), QRect(scroll, buffer.size()), {4000, 4000});
     }
     StageEditor editor(busy.doc);
@@ -89,10 +89,10 @@ void BM_ActorDragStepWithMonitor(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&buffer);
         painter.translate(-scroll);
-        const StagePainter stage(busy.doc, plan);
-        stage.XorActors(Surface(painter));
+        // The bands are erased where the actors stood and drawn where they stand now.
+        StagePainter(busy.doc, CurrentFrameState(busy.doc), plan).XorActors(Surface(painter));
         editor.DragStep({300 + step % 40, 100 + step % 30}, scroll, 1.0f);
-        stage.XorActors(Surface(painter));
+        StagePainter(busy.doc, CurrentFrameState(busy.doc), plan).XorActors(Surface(painter));
         renderer.RenderScene(busy.doc, CurrentFrameState(busy.doc), 720, 484, {true, true});
         benchmark::DoNotOptimize(gl.context.ReadPixels().data());
         ++step;

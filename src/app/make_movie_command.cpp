@@ -6,7 +6,7 @@
 #include "model/doc.h"
 #include "monitor/monitor_frames.h"
 #include "output/movie_writer.h"
-#include "output/show_length.h"
+#include "model/show_length.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 

@@ -9,7 +9,7 @@
 #include "output/avi_codecs.h"
 #include "output/movie_settings.h"
 #include "output/movie_writer.h"
-#include "output/show_length.h"
+#include "model/show_length.h"
 
 #include <cctype>
 #include <chrono>

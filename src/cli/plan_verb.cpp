@@ -65,20 +65,15 @@ int RunPlan(const std::vector<std::string>& args) {
     PictureLoader pictures(doc, uploads);
     pictures.AttachToDocument();
     cli.LoadPictures();
-    doc.CurrentFrame = request.frame;
-    doc.GoToFrame(request.frame, false);
 
     const OffscreenApplication application;
-    StagePlan plan;
-    plan.Scale =
-        std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);
-    plan.CameraPathColor = profile.Get(Settings::ShowCameraPath);
+    const StagePlan plan = StagePlanFromSettings(profile);
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
         painter.translate(-*scroll);
-        StagePainter(doc, plan).Paint(Surface(painter), QRect(*scroll, QSize(width, height)),
-                                      QSize(4000, 4000));
+        StagePainter(doc, EvaluateFrame(doc, request.frame), plan)
+            .Paint(Surface(painter), QRect(*scroll, QSize(width, height)), QSize(4000, 4000));
     }
     if (!WritePngFile(out, image))
         return Fail(out + ": Couldn't write file");

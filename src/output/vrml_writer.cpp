@@ -9,7 +9,7 @@
 #include "model/file_types.h"
 #include "model/text.h"
 #include "model/timecode.h"
-#include "output/show_length.h"
+#include "model/show_length.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 

@@ -61,9 +61,7 @@ bool NudgeCamera(KeyFrame& pose, int key, bool keypad) {
 
 CStage::CStage(CDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc), editor_(doc) {
     ProfileStore& profile = doc_.Profile();
-    plan_.Scale =
-        std::clamp(static_cast<float>(profile.Get(Settings::StageScale) / 1000.0), 0.25f, 4.0f);
-    plan_.CameraPathColor = profile.Get(Settings::ShowCameraPath);
+    plan_ = StagePlanFromSettings(profile);
     // Show Monitor on Drag and Snap to Grid start as they were left, and follow their settings.
     const auto follow = [&](const IntSetting& setting, bool& flag) {
         flag = profile.Get(setting) != 0;
@@ -277,7 +275,7 @@ void CStage::XorDragged(int mode) {
         QPainter painter(&buffer_);
         painter.translate(-ScrollPosition());
         const Surface surface(painter);
-        const StagePainter stage(doc_, plan_);
+        const StagePainter stage(doc_, CurrentFrameState(doc_), plan_);
         if (mode >= HitCode::WallMove)
             stage.XorPanels(surface);
         else if (mode >= HitCode::ActorMove)
@@ -417,7 +415,7 @@ void CStage::paintEvent(QPaintEvent*) {
         const QPoint scroll = ScrollPosition();
         painter.translate(-scroll);
         const Surface surface(painter);
-        StagePainter(doc_, plan_)
+        StagePainter(doc_, CurrentFrameState(doc_), plan_)
             .Paint(surface, QRect(scroll, size), QSize(scrollSize_, scrollSize_));
         if (showingStartup_) {
             static const QImage startup(":/startup.png");

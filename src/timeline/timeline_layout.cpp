@@ -1,6 +1,7 @@
 #include "timeline/timeline_layout.h"
 
 #include "model/doc.h"
+#include "model/show_length.h"
 #include "timeline/time_scale.h"
 
 #include <algorithm>
@@ -29,12 +30,10 @@ int SceneRowsBottom(const Element& scene) {
 
 TimelineLayout LayOutTimeline(const CDoc& doc, int32_t scale, QSize client) {
     TimelineLayout layout;
+    layout.ShowLength = ShowLength(doc);
     int height = 0;
-    for (int i = 0; i < doc.SceneCount(); ++i) {
-        const Element& scene = *doc.Scene(i);
-        layout.ShowLength = std::max(layout.ShowLength, scene.EndFrame);
-        height = std::max(height, SceneRowsBottom(scene));
-    }
+    for (int i = 0; i < doc.SceneCount(); ++i)
+        height = std::max(height, SceneRowsBottom(*doc.Scene(i)));
     const int right = std::max(FrameToX(layout.ShowLength + 1, scale), client.width());
     const int bottom = std::max(height + 4, client.height() - 1);
     layout.LayoutRect = EdgeBox(0, 0, right, bottom);

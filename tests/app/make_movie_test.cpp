@@ -6,7 +6,7 @@
 #include "app/show_app.h"
 #include "model/doc.h"
 #include "model/timecode.h"
-#include "output/show_length.h"
+#include "model/show_length.h"
 #include "platform/profile_store.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"

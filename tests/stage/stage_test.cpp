@@ -18,7 +18,8 @@ protected:
     QImage Plan(const StagePlan& plan, QSize size = {600, 400}) {
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
-        StagePainter(doc, plan).Paint(Surface(painter), QRect(QPoint(0, 0), size), {4000, 4000});
+        StagePainter(doc, CurrentFrameState(doc), plan)
+            .Paint(Surface(painter), QRect(QPoint(0, 0), size), {4000, 4000});
         return image;
     }
 };

@@ -1,4 +1,4 @@
-#include "output/show_length.h"
+#include "model/show_length.h"
 
 #include "model/doc.h"
 
