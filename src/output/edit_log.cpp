@@ -1,10 +1,10 @@
 #include "output/edit_log.h"
 
+#include "model/file_types.h"
 #include "model/timecode.h"
 #include "platform/atomic_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -36,9 +36,7 @@ std::string Printed(const char* format, auto... values) {
 EditLogForm EditLogFormOf(const std::filesystem::path& path) {
     if (path.filename() == "None")
         return EditLogForm::None;
-    std::string extension = path.extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = LowerExtension(path.string());
     if (extension == ".ale")
         return EditLogForm::Ale;
     if (extension == ".edl")

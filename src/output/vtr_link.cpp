@@ -164,22 +164,26 @@ bool VtrLink::ReadPacket(std::vector<uint8_t>& packet) {
     }
 }
 
+bool VtrLink::Sense(VtrCommand command, uint8_t what, VtrReplyKind kind, VtrReply& reply) {
+    if (!Send(command, {what}) || !Receive(reply))
+        return false;
+    return reply.kind == kind ||
+           Fail(kind == VtrReplyKind::Status ? "the deck's reply is not a status reply"
+                                             : "the deck's reply is not a time reply");
+}
+
 bool VtrLink::SenseStatus(std::vector<uint8_t>& status) {
     VtrReply reply;
-    if (!Send(VtrCommands::StatusSense, {kStatusBytesWanted}) || !Receive(reply))
+    if (!Sense(VtrCommands::StatusSense, kStatusBytesWanted, VtrReplyKind::Status, reply))
         return false;
-    if (reply.kind != VtrReplyKind::Status)
-        return Fail("the deck's reply is not a status reply");
     status = reply.data;
     return true;
 }
 
 bool VtrLink::SenseTime(std::string& time) {
     VtrReply reply;
-    if (!Send(VtrCommands::CurrentTimeSense, {kTimeSenseLtc}) || !Receive(reply))
+    if (!Sense(VtrCommands::CurrentTimeSense, kTimeSenseLtc, VtrReplyKind::Time, reply))
         return false;
-    if (reply.kind != VtrReplyKind::Time)
-        return Fail("the deck's reply is not a time reply");
     time = reply.time;
     return true;
 }

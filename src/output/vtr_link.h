@@ -56,6 +56,8 @@ private:
     bool ApplyLineSettings();
     bool RaiseControlLines();
     bool WriteAll(const std::vector<uint8_t>& bytes);
+    // Sends a sense command with its one data byte and takes its reply, which must be of `kind`.
+    bool Sense(VtrCommand command, uint8_t what, VtrReplyKind kind, VtrReply& reply);
     // Reads into `packet` until it holds the whole packet, the reply's time is up or the line
     // has nothing more to give; false only when the port fails.
     bool ReadPacket(std::vector<uint8_t>& packet);
