@@ -140,6 +140,8 @@ int RunVtr(const std::vector<std::string>& args) {
         return exitCode;
     if (action != "edit" && operands.size() != 2)
         return Fail("vtr: " + action + " takes no more operands; see --help");
+    if (action != "edit" && arguments.Has("tracks"))
+        return Fail("vtr: --tracks belongs to edit; " + action + " records nothing");
     VtrLink link;
     if (!link.Open(DeviceOf(operands[0], arguments)))
         return Fail("vtr: " + link.Error());

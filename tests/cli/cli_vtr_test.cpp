@@ -117,6 +117,8 @@ TEST_F(CliTest, VtrNamesTheArgumentThatIsWrongBeforeTouchingThePort) {
         {{"vtr", missing, "edit", "01:00:00:00", "02:00:00:00", "--tracks", ""},
          "--tracks : give V, A1 and A2, one or more, separated by commas"},
         {{"vtr", missing, "status", "--speed", "9600"}, "unknown option --speed"},
+        {{"vtr", missing, "stop", "--tracks", "V"},
+         "--tracks belongs to edit; stop records nothing"},
     };
     for (const auto& [args, message] : cases) {
         const auto result = Cli(args);
