@@ -23,7 +23,16 @@ inline constexpr IntSetting AspectRatio{"System", "AspectRatio", 7500};
 inline constexpr IntSetting ReticleRatio{"System", "ReticleRatio", 7500};
 inline constexpr IntSetting VTRPort{"System", "VTRPort", 0};
 inline constexpr StringSetting AudioDevice{"System", "AudioDevice", "default"};
-inline constexpr StringSetting VTRDevice{"System", "VTRDevice", ""};
+// The device behind each deck control port "Com 1" ... "Com 4" (1-4); USB RS-422 adapters
+// are /dev/ttyUSB0 and on.
+inline constexpr int VTRPortCount = 4;
+inline constexpr StringSetting VTRDevice(int port) {
+    constexpr const char* keys[VTRPortCount] = {"VTRDevice1", "VTRDevice2", "VTRDevice3",
+                                                "VTRDevice4"};
+    constexpr const char* devices[VTRPortCount] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2",
+                                                   "/dev/ttyS3"};
+    return {"System", keys[port - 1], devices[port - 1]};
+}
 
 inline constexpr IntSetting Units{"Stage", "Units", 0};
 inline constexpr IntSetting Cameras{"Stage", "Cameras", 1};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+class ProfileStore;
+
+// The deck control ports as the record dialog lists them: 0 "None", then "Com 1" ... "Com 4",
+// each standing for the serial device the settings give it.
+
+// "None" or "Com N".
+std::string VtrPortLabel(int port);
+// The device of port 1-4; empty for "None" and numbers out of range.
+std::string VtrPortDevice(const ProfileStore& profile, int port);
+// The label with its device, "Com 1 (/dev/ttyUSB0)"; "None" alone.
+std::string VtrPortChoice(const ProfileStore& profile, int port);
