@@ -288,6 +288,7 @@ void RtfReader::ControlSymbol(char symbol) {
         break;
     case '\r':
     case '\n':
+        FlushText();
         builder_.EndParagraph(State().alignment);
         break;
     default: // "\-" (a place a word may break) and index marks show nothing
