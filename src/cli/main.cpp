@@ -23,6 +23,7 @@ Verbs:
   plan       the stage plan of a frame, as PNG
   movie      a range of the show as an AVI movie or Targa sequence, or the show as a VRML world
   timeline   the timeline of a show at a frame, as PNG
+  script     convert a script between RTF and plain text
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
         {"timecode", RunTimecode}, {"dump", RunDump},         {"convert", RunConvert},
         {"eval", RunEval},         {"texture", RunTexture},   {"render", RunRender},
-        {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie}};
+        {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie},
+        {"script", RunScript}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -19,7 +19,9 @@ constexpr int kCodePage = 1252;
 class RtfWriterTables {
 public:
     explicit RtfWriterTables(const QTextDocument& document) {
-        fonts_.push_back(document.defaultFont().family());
+        // Without a display there are no fonts, and the document's has no name.
+        const QString family = document.defaultFont().family();
+        fonts_.push_back(family.isEmpty() ? QStringLiteral("Arial") : family);
     }
 
     int FontNumber(const QString& family) { return NumberIn(fonts_, family); }
