@@ -142,9 +142,13 @@ bool RtfReader::OpenGroup(const RtfToken& token, RtfError& error) {
         error = {token.offset, "groups nest deeper than " + std::to_string(kMaxDepth)};
         return false;
     }
-    FlushText();
     skipLeft_ = 0;
-    groups_.push_back(groups_.empty() ? GroupState{} : State());
+    if (groups_.empty()) {
+        groups_.emplace_back();
+        return true;
+    }
+    FlushText();
+    groups_.push_back(State());
     return true;
 }
 
