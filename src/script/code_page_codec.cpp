@@ -37,10 +37,8 @@ bool CodePageCodec::Open(int codePage) {
     const std::string name = IconvName(codePage);
     toUnicode_ = iconv_open("UTF-16LE", name.c_str());
     fromUnicode_ = iconv_open(name.c_str(), "UTF-32LE");
-    if (toUnicode_ != kNotOpen && fromUnicode_ != kNotOpen) {
-        codePage_ = codePage;
+    if (toUnicode_ != kNotOpen && fromUnicode_ != kNotOpen)
         return true;
-    }
     if (toUnicode_ != kNotOpen)
         iconv_close(toUnicode_);
     if (fromUnicode_ != kNotOpen)

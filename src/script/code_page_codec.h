@@ -17,8 +17,6 @@ public:
     CodePageCodec(const CodePageCodec&) = delete;
     CodePageCodec& operator=(const CodePageCodec&) = delete;
 
-    int CodePage() const { return codePage_; }
-
     // The characters of `bytes`; a byte the code page leaves undefined (or half of a broken
     // two-byte character) stands for the Latin-1 character of the same number, so nothing the
     // file holds is dropped.
@@ -32,7 +30,6 @@ private:
     // Opens both directions for `codePage`; false (nothing open) when iconv knows no such page.
     bool Open(int codePage);
 
-    int codePage_ = 0;
     iconv_t toUnicode_{};
     iconv_t fromUnicode_{};
 };

@@ -42,8 +42,6 @@ public:
     // ends between tokens mean nothing in RTF and are passed over.
     bool Next(RtfToken& token, RtfError& error);
 
-    size_t Offset() const { return at_; }
-
 private:
     bool ReadControl(RtfToken& token, RtfError& error);
     void ReadText(RtfToken& token);

@@ -47,6 +47,10 @@ bool ParseScript(std::string_view bytes, bool richText, QTextDocument& document,
     return false;
 }
 
+std::string ScriptFileBytes(const QTextDocument& document, bool richText) {
+    return richText ? WriteRtf(document) : PlainScriptBytes(document);
+}
+
 } // namespace
 
 bool IsRichTextScript(std::string_view path) {
@@ -68,10 +72,6 @@ std::unique_ptr<QTextDocument> ReadScriptFile(const std::filesystem::path& path,
         return nullptr;
     }
     return document;
-}
-
-std::string ScriptFileBytes(const QTextDocument& document, bool richText) {
-    return richText ? WriteRtf(document) : PlainScriptBytes(document);
 }
 
 bool WriteScriptFile(const std::filesystem::path& path, const QTextDocument& document,

@@ -25,6 +25,3 @@ std::unique_ptr<QTextDocument> ReadScriptFile(const std::filesystem::path& path,
 // with a complete new one; false, with `error` saying why, when it cannot.
 bool WriteScriptFile(const std::filesystem::path& path, const QTextDocument& document,
                      std::string& error);
-
-// The bytes WriteScriptFile would write.
-std::string ScriptFileBytes(const QTextDocument& document, bool richText);

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Greek;}}"
                  "\\f1 \\'e1\\'e2\\f0 \\'e1}",
                  "αβá\n"},
+        TextCase{"UnknownCodePageIsWindows1252", "{\\rtf1\\ansi\\ansicpg99999 \\'e9\\'80}", "é€\n"},
+        TextCase{"UndefinedByteKept", "{\\rtf1\\ansi \\'81}", "\u0081\n"},
         TextCase{"DoubleByteCodePage", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", "あ\n"},
         TextCase{"Macintosh", "{\\rtf1\\mac\\ansicpg10000 \\'8e}", "é\n"},
         TextCase{"UnicodeWithFallbacks",
