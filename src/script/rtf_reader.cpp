@@ -87,6 +87,7 @@ bool RtfReader::Read(std::string_view bytes, RtfError& error) {
     return token.kind == RtfTokenKind::End;
 }
 
+// Every token inside the document's group: Read starts at its "{" and stops at its "}".
 bool RtfReader::Handle(const RtfToken& token, RtfError& error) {
     if (token.kind != RtfTokenKind::HexByte && token.kind != RtfTokenKind::Text)
         FlushBytes();
@@ -96,15 +97,10 @@ bool RtfReader::Handle(const RtfToken& token, RtfError& error) {
     case RtfTokenKind::GroupEnd:
         return CloseGroup(token, error);
     case RtfTokenKind::End:
-        error = {token.offset, groups_.empty() ? "there is no document"
-                                               : "the file ends inside a group (cut off?)"};
+        error = {token.offset, "the file ends inside a group (cut off?)"};
         return false;
     default:
         break;
-    }
-    if (groups_.empty()) {
-        error = {token.offset, "text outside the document's group"};
-        return false;
     }
     if (State().destination == Destination::Skip)
         return true;
