@@ -25,6 +25,7 @@ Verbs:
   timeline   the timeline of a show at a frame, as PNG
   vtr        ask a tape deck on a serial port for its status or timecode, stop it, or start an
              insert edit
+  script     convert a script between RTF and plain text
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -39,11 +40,10 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
-        {"timecode", RunTimecode}, {"dump", RunDump},
-        {"convert", RunConvert},   {"eval", RunEval},
-        {"texture", RunTexture},   {"render", RunRender},
-        {"plan", RunPlan},         {"timeline", RunTimeline},
-        {"movie", RunMovie},       {"vtr", RunVtr}};
+        {"timecode", RunTimecode}, {"dump", RunDump},         {"convert", RunConvert},
+        {"eval", RunEval},         {"texture", RunTexture},   {"render", RunRender},
+        {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie},
+        {"vtr", RunVtr},           {"script", RunScript}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -15,6 +15,7 @@ int RunPlan(const std::vector<std::string>& args);
 int RunTimeline(const std::vector<std::string>& args);
 int RunMovie(const std::vector<std::string>& args);
 int RunVtr(const std::vector<std::string>& args);
+int RunScript(const std::vector<std::string>& args);
 
 // "kestrel-cli: " + message on stderr; returns the failure exit code.
 int Fail(const std::string& message);
