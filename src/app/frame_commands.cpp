@@ -58,7 +58,9 @@ void CMainFrame::WireFileCommands() {
 
 void CMainFrame::WireEditCommands() {
     commands_->Handle(ID_EDIT_UNDO, [this] { doc_.Undo(); });
+    commands_->EnableWhen(ID_EDIT_UNDO, [this] { return doc_.History().CanUndo(); });
     commands_->Handle(ID_EDIT_REDO, [this] { doc_.Redo(); });
+    commands_->EnableWhen(ID_EDIT_REDO, [this] { return doc_.History().CanRedo(); });
     commands_->Handle(ID_CONSTANT_MOTION, [this] { doc_.ConstantMotionCommand(); });
     commands_->Handle(ID_ADD_SCENE, [this] {
         doc_.NewScene(300);

@@ -254,6 +254,11 @@ void CMainFrame::TitleChanged(const std::string& title) {
     commands_->Update();
 }
 
+// Undo and Redo grey at once, so that their keys do nothing when there is nothing to do.
+void CMainFrame::UndoChanged() {
+    commands_->Update();
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();

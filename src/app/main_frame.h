@@ -65,6 +65,7 @@ public:
     // DocObserver
     void TitleChanged(const std::string& title) override;
     void RedrawViews() override;
+    void UndoChanged() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

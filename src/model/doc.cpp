@@ -212,10 +212,19 @@ void CDoc::SetShowTitle(const std::string& path) {
         observer->TitleChanged(title);
 }
 
+void CDoc::TellUndoChanged(bool couldUndo, bool couldRedo) {
+    if (history_.CanUndo() == couldUndo && history_.CanRedo() == couldRedo)
+        return;
+    for (DocObserver* observer : observers_)
+        observer->UndoChanged();
+}
+
 // ---- building a show
 
 void CDoc::ResetShow(bool makeScene) {
+    const bool couldUndo = history_.CanUndo(), couldRedo = history_.CanRedo();
     history_.Clear();
+    TellUndoChanged(couldUndo, couldRedo);
     CurrentFrame = 0;
     SetShowTitle();
     Captions.clear();

@@ -108,7 +108,11 @@ public:
     void SetShowTitle(const std::string& path = {});
 
     // ---- undo
+    // The show is about to change: an undo copy of the element, when there is one.
     void SaveUndo(Element* element = nullptr);
+    // One action is about to change several elements: one undo step holding a copy of each.
+    void SaveUndo(const std::vector<Element*>& elements);
+    // Each puts one whole step back, and does nothing at all when there is none.
     void Undo();
     void Redo();
     const UndoHistory& History() const { return history_; }
@@ -179,6 +183,10 @@ private:
     void Beep(bool information) const;
     void LoadElementFile(Element& element);
     bool AskSaveChanges(const std::string& name, const char* emptyName);
+    // Undo (back) or Redo of one whole step.
+    void StepHistory(bool back);
+    // Tells the observers when Undo or Redo has become possible or impossible.
+    void TellUndoChanged(bool couldUndo, bool couldRedo);
 
     ProfileStore& profile_;
     Prompter& prompter_;

@@ -44,19 +44,34 @@ bool CDoc::AskSaveChanges(const std::string& name, const char* emptyName) {
 // ---- undo
 
 void CDoc::SaveUndo(Element* element) {
+    SaveUndo(std::vector<Element*>{element});
+}
+
+void CDoc::SaveUndo(const std::vector<Element*>& elements) {
     Modified = true;
-    if (element)
-        history_.SaveUndo(*element);
+    const bool couldUndo = history_.CanUndo(), couldRedo = history_.CanRedo();
+    history_.SaveUndo(elements);
+    TellUndoChanged(couldUndo, couldRedo);
 }
 
 void CDoc::Undo() {
-    history_.Undo(root_);
-    GoToFrame(CurrentFrame, false);
-    RedrawViews();
+    StepHistory(true);
 }
 
 void CDoc::Redo() {
-    history_.Redo(root_);
+    StepHistory(false);
+}
+
+// With nothing to undo or redo the frame is not evaluated again: a pose moved on the stage and
+// not yet keyed stays where it was put.
+void CDoc::StepHistory(bool back) {
+    const bool couldUndo = history_.CanUndo(), couldRedo = history_.CanRedo();
+    if (!(back ? couldUndo : couldRedo))
+        return;
+    const bool changed = back ? history_.Undo(root_) : history_.Redo(root_);
+    TellUndoChanged(couldUndo, couldRedo);
+    if (!changed)
+        return;
     GoToFrame(CurrentFrame, false);
     RedrawViews();
 }

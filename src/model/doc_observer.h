@@ -14,4 +14,6 @@ public:
     virtual void RedrawViews() {}
     // The main window's title changed.
     virtual void TitleChanged(const std::string& /*title*/) {}
+    // Undo or Redo has become possible or impossible (the menu greys them).
+    virtual void UndoChanged() {}
 };

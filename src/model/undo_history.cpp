@@ -20,8 +20,8 @@ bool InTree(const Element& root, const Element* element, uint64_t id) {
 UndoHistory::UndoHistory() = default;
 
 void UndoHistory::Clear() {
-    for (Snapshot& slot : slots_)
-        slot = Snapshot{};
+    for (Step& slot : slots_)
+        slot.clear();
     undoIndex_ = -1;
     undoCount_ = 0;
     redo_.clear();
@@ -40,8 +40,23 @@ void UndoHistory::Take(Snapshot& snapshot, Element& element) {
 }
 
 void UndoHistory::SaveUndo(Element& element) {
+    SaveUndo(std::vector<Element*>{&element});
+}
+
+void UndoHistory::SaveUndo(const std::vector<Element*>& elements) {
+    Step step;
+    for (Element* element : elements) {
+        const bool taken = std::any_of(step.begin(), step.end(), [&](const Snapshot& snapshot) {
+            return snapshot.target == element;
+        });
+        if (!element || taken)
+            continue;
+        Take(step.emplace_back(), *element);
+    }
+    if (step.empty())
+        return;
     undoIndex_ = (undoIndex_ + 1) % kSlots;
-    Take(slots_[static_cast<size_t>(undoIndex_)], element);
+    slots_[static_cast<size_t>(undoIndex_)] = std::move(step);
     undoCount_ = std::min(undoCount_ + 1, kMaxSteps);
     redo_.clear();
 }
@@ -69,19 +84,25 @@ void UndoHistory::Apply(const Snapshot& snapshot) {
     }
 }
 
-Element* UndoHistory::Undo(Element& root) {
-    if (undoCount_ == 0)
-        return nullptr;
-    const int slot = undoIndex_;
-    Snapshot& snapshot = slots_[static_cast<size_t>(slot)];
-    Element* changed = nullptr;
-    if (CanApply(snapshot, root)) {
-        RedoStep step{Snapshot{}, slot};
-        Take(step.state, *snapshot.target);
-        Apply(snapshot);
-        redo_.push_back(std::move(step));
-        changed = snapshot.target;
+UndoHistory::Step UndoHistory::ApplyStep(const Step& step, Element& root) {
+    Step replaced;
+    for (auto snapshot = step.rbegin(); snapshot != step.rend(); ++snapshot) {
+        if (!CanApply(*snapshot, root))
+            continue;
+        Take(replaced.emplace_back(), *snapshot->target);
+        Apply(*snapshot);
     }
+    return replaced;
+}
+
+bool UndoHistory::Undo(Element& root) {
+    if (undoCount_ == 0)
+        return false;
+    const int slot = undoIndex_;
+    Step replaced = ApplyStep(slots_[static_cast<size_t>(slot)], root);
+    const bool changed = !replaced.empty();
+    if (changed)
+        redo_.push_back(RedoStep{std::move(replaced), slot});
     --undoIndex_;
     if (undoIndex_ < 0)
         undoIndex_ = undoCount_ >= 2 ? kSlots - 1 : 0;
@@ -89,15 +110,14 @@ Element* UndoHistory::Undo(Element& root) {
     return changed;
 }
 
-Element* UndoHistory::Redo(Element& root) {
+bool UndoHistory::Redo(Element& root) {
     if (redo_.empty())
-        return nullptr;
+        return false;
     RedoStep step = std::move(redo_.back());
     redo_.pop_back();
-    if (!CanApply(step.state, root))
-        return nullptr;
-    Apply(step.state);
+    if (ApplyStep(step.state, root).empty())
+        return false;
     undoIndex_ = step.slot;
     undoCount_ = std::min(undoCount_ + 1, kMaxSteps);
-    return step.state.target;
+    return true;
 }

@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
-// The undo ring: up to 16 copies of elements as they were before a change. An undo step puts
-// one element back (its fields, keys, set and the order of its children). Each step undone can
-// be redone. A copy whose element, or one of whose children, has left the tree since is never
-// applied: that step is dropped.
+// The undo ring: up to 16 steps, each holding copies of elements as they were before one user
+// action changed them (a drag of five bars is one step of five copies). An undo step puts its
+// elements back (their fields, keys, set and the order of their children); each step undone can
+// be redone whole. A copy whose element, or one of whose children, has left the tree since is
+// never applied: the step puts back only the others, and a step with none left is dropped.
 class UndoHistory {
 public:
     static constexpr int kSlots = 16;
@@ -19,12 +20,18 @@ public:
     UndoHistory();
 
     void Clear();
-    // Records the element's present state before it changes.
+    // Records the element's present state before it changes, as a step of its own.
     void SaveUndo(Element& element);
-    // Each returns the element it changed, or null when there was nothing to apply.
-    Element* Undo(Element& root);
-    Element* Redo(Element& root);
+    // Records the present state of every element listed (nulls skipped, each element once) as
+    // one step, before one action changes them all. Nothing listed, no step.
+    void SaveUndo(const std::vector<Element*>& elements);
+    // Each returns whether it changed the show; a step is used up even when none of its copies
+    // could still be applied.
+    bool Undo(Element& root);
+    bool Redo(Element& root);
 
+    bool CanUndo() const { return undoCount_ > 0; }
+    bool CanRedo() const { return !redo_.empty(); }
     int UndoIndex() const { return undoIndex_; }
     int UndoCount() const { return undoCount_; }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
@@ -37,17 +44,22 @@ private:
         std::vector<Element*> children;
         std::vector<uint64_t> childIds;
     };
+    // The copies one action took, in the order taken.
+    using Step = std::vector<Snapshot>;
 
     static void Take(Snapshot& snapshot, Element& element);
     static bool CanApply(const Snapshot& snapshot, Element& root);
     static void Apply(const Snapshot& snapshot);
+    // Puts back every copy of the step that can be applied, newest first, and returns the
+    // elements' states they replaced (empty when none could be).
+    static Step ApplyStep(const Step& step, Element& root);
 
-    std::array<Snapshot, kSlots> slots_;
+    std::array<Step, kSlots> slots_;
     int undoIndex_ = -1;
     int undoCount_ = 0;
     // What each undone step replaced, newest last, with the slot it came from.
     struct RedoStep {
-        Snapshot state;
+        Step state;
         int slot;
     };
     std::vector<RedoStep> redo_;

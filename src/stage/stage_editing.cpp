@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -95,9 +96,11 @@ Element* StageEditor::Scene() const {
     return doc_.SceneAt(doc_.CurrentFrame);
 }
 
-void StageEditor::TakeUndoCopy(Element* element) {
-    if (element)
-        doc_.SaveUndo(element);
+void StageEditor::TakeUndoCopies(const std::vector<Element*>& elements) {
+    if (undoTaken_)
+        return;
+    undoTaken_ = true;
+    doc_.SaveUndo(elements);
 }
 
 int StageEditor::ButtonDown(QPoint client, QPoint scroll, float scale, float cameraScale,
@@ -230,11 +233,10 @@ KeyFrame StageEditor::CameraStep(QPoint client, QPoint scroll, float scale) {
     default:
         break;
     }
-    if (!StatesEqual(pose, doc_.Camera.Key) && !undoTaken_) {
-        Element* scene = Scene();
-        TakeUndoCopy(scene ? doc_.CameraOf(scene) : nullptr);
-        undoTaken_ = true;
-    }
+    Element* scene = Scene();
+    if (Element* camera = scene ? doc_.CameraOf(scene) : nullptr;
+        camera && !StatesEqual(pose, doc_.Camera.Key))
+        TakeUndoCopies({camera});
     doc_.Camera.Key = pose;
     return pose;
 }
@@ -269,16 +271,15 @@ std::optional<KeyFrame> StageEditor::ActorStep(QPoint client, float scale) {
     Moved = false;
     for (int c = 0; c < kChannelCount; ++c)
         Moved = Moved || d[c] != 0.0f;
-    for (int i = 0; i < scene->ChildCount(); ++i) {
-        Element& child = *scene->GetChild(i);
-        if (!child.Selected())
-            continue;
-        if (Moved && !undoTaken_)
-            TakeUndoCopy(&child);
+    std::vector<Element*> selected;
+    for (int i = 0; i < scene->ChildCount(); ++i)
+        if (scene->GetChild(i)->Selected())
+            selected.push_back(scene->GetChild(i));
+    if (Moved)
+        TakeUndoCopies(selected);
+    for (Element* child : selected)
         for (int c = 0; c < kChannelCount; ++c)
-            child.State[c] += d[c];
-    }
-    undoTaken_ = undoTaken_ || Moved;
+            child->State[c] += d[c];
     KeyFrame shown = s;
     for (int c = 0; c < kChannelCount; ++c)
         shown[c] += d[c];
@@ -307,10 +308,8 @@ void StageEditor::PanelStep(QPoint client, float scale) {
     const int mode =
         selected > 1 ? (doc_.ShiftDown ? HitCode::PanelRaise : HitCode::WallMove) : DragMode;
     const PanelMotion motion = MotionOf(mode);
-    if (Moved && !undoTaken_) {
-        TakeUndoCopy(scene);
-        undoTaken_ = true;
-    }
+    if (Moved)
+        TakeUndoCopies({scene});
     for (Panel& panel : set->Panels) {
         if (!panel.Selected)
             continue;

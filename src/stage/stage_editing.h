@@ -5,6 +5,7 @@
 #include <QPoint>
 
 #include <optional>
+#include <vector>
 
 class CDoc;
 class Element;
@@ -45,8 +46,9 @@ private:
     KeyFrame CameraStep(QPoint client, QPoint scroll, float scale);
     std::optional<KeyFrame> ActorStep(QPoint client, float scale);
     void PanelStep(QPoint client, float scale);
-    // An undo copy of what a drag is about to change (drags take them before their first change).
-    void TakeUndoCopy(Element* element);
+    // Undo copies of what a drag is about to change, taken before its first change: one undo
+    // step for the whole drag, however many elements it moves.
+    void TakeUndoCopies(const std::vector<Element*>& elements);
     Element* Scene() const;
 
     CDoc& doc_;

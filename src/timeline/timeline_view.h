@@ -3,6 +3,7 @@
 #include "model/doc_observer.h"
 #include "model/keyframe.h"
 #include "platform/profile_store.h"
+#include "timeline/timeline_editing.h"
 #include "timeline/timeline_layout.h"
 
 #include <QAbstractScrollArea>
@@ -10,7 +11,6 @@
 #include <QTimer>
 
 class CDoc;
-class Element;
 class InfoDialogs;
 class TimelineHost;
 
@@ -20,9 +20,9 @@ class TimelineHost;
 // following the current frame during play costs a copy, not a repaint.
 //
 // A press on a bar starts a 500 ms hold; a press held that long arms a drag (a beep and the
-// rubber band), so a quick click always selects and moves the current frame. Dragged edges
-// retime, a dragged whole bar moves, a bar dropped on another row reorders, and a dragged key
-// moves or, dropped outside its element, is deleted.
+// rubber band), so a quick click always selects and moves the current frame. What presses,
+// drags and releases do to the show is the `TimelineEditor`'s; the pane keeps the mouse, the
+// hold, the cursors, the scrolling and the painting.
 class CTimeline : public QAbstractScrollArea, public DocObserver {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     CTimeline(CDoc& doc, TimelineHost& host, InfoDialogs& dialogs, QWidget* parent = nullptr);
     ~CTimeline() override;
 
-    int32_t Scale() const { return scale_; }
+    int32_t Scale() const { return editor_.Scale; }
     // The status bar's scale buttons: each writes Timeline/Scale and redraws.
     void HalveScale();
     void DoubleScale();
@@ -46,9 +46,8 @@ public:
     void ScrollToFrame(int32_t frame, bool refreshStage);
 
     const QImage& BackBuffer() const { return buffer_; }
-    const QRect& SelRect() const { return selRect_; }
     bool Armed() const { return armed_; }
-    const KeyFrame& KeyClipboard() const { return keyClipboard_; }
+    const TimelineEditor& Editor() const { return editor_; }
 
     // DocObserver
     void FrameChanged(int32_t frame) override;
@@ -72,26 +71,11 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    enum DragMode { StartEdge = 1, EndEdge = 2, WholeBar = 3, KeyDrag = 4 };
-
     void SetScale(int32_t scale);
     void Layout();
     void PaintContent();
     void SetScrollSizes();
-    int KeyUnder(Element* element, QPoint point, bool loose);
     void Arm();
-    void PressLeft(QPoint point);
-    void DragStep(QPoint client);
-    void ReleaseLeft(QPoint point, Qt::KeyboardModifiers modifiers);
-    void ReleaseArmed(QPoint point);
-    void Click(QPoint point, Qt::KeyboardModifiers modifiers);
-    void RetimeSelected(int32_t start, int32_t end, bool absolute);
-    void DropKey();
-    void PressRight(QPoint point, bool shift);
-    void EditKey(Element& element, int keyIndex, int x, bool shift);
-    void EditElement(Element& element);
-    void SaveUndoAsBefore(Element& element, const Element& before);
-    void ReloadFile(Element& element);
     void ChooseCursor(QPoint point);
     void AutoScroll(QPoint client);
     void MoveToFrame(int32_t frame);
@@ -103,7 +87,6 @@ private:
     CDoc& doc_;
     TimelineHost& host_;
     InfoDialogs& dialogs_;
-    int32_t scale_ = 30;
     bool movePlay_ = true; // "Moving Timeline", following Timeline/MovePlay
     SettingWatch movePlayWatch_;
     TimelineLayout layout_;
@@ -111,11 +94,7 @@ private:
     bool contentStale_ = true;
     QImage buffer_;
     QTimer holdTimer_;
-    QRect selRect_ = EdgeBox(0, 0, 0, 0);
     bool armed_ = false;
     bool scrolling_ = false; // the view scrolls itself: the current frame stays
-    int dragMode_ = WholeBar;
-    QPoint pressPoint_;
-    QPoint grabOffset_;
-    KeyFrame keyClipboard_;
+    TimelineEditor editor_;
 };

@@ -55,8 +55,8 @@ const Expected kMenuBar[] = {
     {"&File", "Recent File", "", false, false},
     {"&File", "", "", false, true},
     {"&File", "E&xit", "", false, true},
-    {"&Edit", "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", false, true},
-    {"&Edit", "&Redo\tCtrl+A", "Ctrl+A, Ctrl+Shift+Z, Ctrl+Y", false, true},
+    {"&Edit", "&Undo\tCtrl+Z", "Ctrl+Z, Alt+Backspace", false, false},
+    {"&Edit", "&Redo\tCtrl+A", "Ctrl+A, Ctrl+Shift+Z, Ctrl+Y", false, false},
     {"&Edit", "", "", false, true},
     {"&Edit", "&Scale Keys", "", true, true},
     {"&Edit", "&Constant Motion", "", false, true},
@@ -152,6 +152,40 @@ TEST(Menu, TheMenuBarIsTheProgramsOwn) {
     for (QAction* top : a.app.MainFrame().menuBar()->actions())
         for (size_t n = top->menu()->actions().size(); n > 0; --n, ++row)
             EXPECT_EQ(top->text().toStdString(), kMenuBar[row].menu) << kMenuBar[row].text;
+}
+
+// Undo and Redo light up the moment there is something to undo or redo, without a menu being
+// opened; grey, their keys do nothing, and an unkeyed camera pose stays where it was put.
+TEST(Menu, UndoAndRedoAreGreyWithNothingToUndoOrRedo) {
+    App a;
+    CDoc& doc = a.app.Doc();
+    QAction* undo = a.app.MainFrame().Commands().Action(ID_EDIT_UNDO);
+    QAction* redo = a.app.MainFrame().Commands().Action(ID_EDIT_REDO);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    doc.GoToFrame(60, false);
+    doc.Camera.Key[Pan] = 40; // turned on the stage, not keyed
+    undo->trigger();
+    EXPECT_FLOAT_EQ(doc.Camera.Key[Pan], 40);
+
+    Element& scene = *doc.Scene(0);
+    doc.SaveUndo(&scene);
+    scene.SetLabel("CHANGED");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(scene.Label(), "SCENE 1");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(scene.Label(), "CHANGED");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    doc.NewShow(); // the show has changed: it asks first, and the answer is No
+    EXPECT_TRUE(undo->isEnabled());
+    a.prompter.yesNo = {true};
+    doc.NewShow();
+    EXPECT_FALSE(undo->isEnabled()) << "a new show has nothing to undo";
 }
 
 TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {

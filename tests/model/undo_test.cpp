@@ -103,3 +103,64 @@ TEST_F(UndoTest, ACopyOfARemovedElementIsNeverApplied) {
     EXPECT_EQ(scene.StartFrame, 5);
     EXPECT_EQ(scene.ChildCount(), 4);
 }
+
+TEST_F(UndoTest, OneStepHoldsTheCopiesOfEveryElementAnActionChanges) {
+    Element& scene = *doc.Scene(0);
+    std::vector<Element*> changed = {&scene};
+    for (int i = 0; i < scene.ChildCount(); ++i)
+        changed.push_back(scene.GetChild(i));
+    changed.push_back(nullptr); // skipped
+    changed.push_back(&scene);  // taken once
+    doc.SaveUndo(changed);
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+    for (Element* element : changed)
+        if (element)
+            element->EndFrame = 200;
+
+    doc.Undo();
+    for (int i = 0; i < scene.ChildCount(); ++i)
+        EXPECT_EQ(scene.GetChild(i)->EndFrame, 300) << i;
+    EXPECT_EQ(scene.EndFrame, 300);
+    EXPECT_FALSE(doc.History().CanUndo());
+    EXPECT_TRUE(doc.History().CanRedo());
+    doc.Redo();
+    for (int i = 0; i < scene.ChildCount(); ++i)
+        EXPECT_EQ(scene.GetChild(i)->EndFrame, 200) << i;
+    EXPECT_EQ(scene.EndFrame, 200);
+    EXPECT_TRUE(doc.History().CanUndo());
+    EXPECT_FALSE(doc.History().CanRedo());
+
+    // Nothing listed: the show counts as changed, but there is no step.
+    doc.Modified = false;
+    doc.SaveUndo(std::vector<Element*>{nullptr});
+    EXPECT_TRUE(doc.Modified);
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+}
+
+TEST_F(UndoTest, AStepWhoseElementLeftTheTreePutsBackTheOthers) {
+    Element& scene = *doc.Scene(0);
+    scene.AddChild(MakeElement(ElementKind::Actor, 0, 300, "kept"), false);
+    scene.AddChild(MakeElement(ElementKind::Actor, 0, 300, "doomed"), false);
+    Element* kept = scene.GetChild(4);
+    Element* doomed = scene.GetChild(5);
+    doc.SaveUndo(std::vector<Element*>{kept, doomed});
+    kept->StartFrame = doomed->StartFrame = 50;
+    doomed->SetSelected(true);
+    doc.DeleteSelectedElements();
+    doc.Undo();
+    EXPECT_EQ(kept->StartFrame, 0);
+    EXPECT_EQ(scene.ChildCount(), 5);
+}
+
+// A camera pose moved on the stage and not keyed is not the show's: with nothing to undo or
+// redo, Undo and Redo leave it where it was put.
+TEST_F(UndoTest, WithNothingToUndoUndoLeavesAnUnkeyedPoseAlone) {
+    doc.GoToFrame(60, false);
+    doc.Camera.Key[Pan] = 40;
+    ASSERT_FALSE(doc.History().CanUndo());
+    doc.Undo();
+    EXPECT_FLOAT_EQ(doc.Camera.Key[Pan], 40);
+    doc.Redo();
+    EXPECT_FLOAT_EQ(doc.Camera.Key[Pan], 40);
+    EXPECT_FALSE(doc.Modified);
+}

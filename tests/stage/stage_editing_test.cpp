@@ -300,12 +300,39 @@ TEST_F(StageEditingTest, ActorDragsMoveEverySelectedActorByTheSameAmount) {
             EXPECT_FLOAT_EQ(unselected.State[channel], u0[channel]) << channel;
         }
         EXPECT_EQ(a.KeyCount(), 0) << "drags change poses, never keys";
-        // Undo puts the actors back.
-        doc.Undo();
+        // One Undo puts both actors back.
         doc.Undo();
         EXPECT_FLOAT_EQ(a.State[EastWest], 500);
+        EXPECT_FLOAT_EQ(b.State[EastWest], 100);
         EXPECT_FLOAT_EQ(b.State[Pan], 0);
     }
+}
+
+// However many actors a drag moves, and however many steps it takes, it is one undo step: one
+// Undo puts every actor back and one Redo moves them all again.
+TEST_F(StageEditingTest, AMultiSelectionDragIsOneUndoStep) {
+    // Five actors 60 apart from x = 500 leftwards, dragged 40 right and 20 up.
+    const std::vector<float> xs = {500, 440, 380, 320, 260};
+    std::vector<Element*> actors;
+    for (float x : xs)
+        actors.push_back(&AddActor(x, 300, 40, true));
+    Paint();
+    Drag({505, 305}, {545, 285});
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_FLOAT_EQ(actors[i]->State[EastWest], xs[i] + 40) << i;
+        EXPECT_FLOAT_EQ(actors[i]->State[NorthSouth], 280) << i;
+    }
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+    doc.Undo();
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_FLOAT_EQ(actors[i]->State[EastWest], xs[i]) << i;
+        EXPECT_FLOAT_EQ(actors[i]->State[NorthSouth], 300) << i;
+    }
+    EXPECT_FALSE(doc.History().CanUndo());
+    doc.Redo();
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_FLOAT_EQ(actors[i]->State[EastWest], xs[i] + 40) << i;
+    EXPECT_FALSE(doc.History().CanRedo());
 }
 
 TEST_F(StageEditingTest, UnselectedAndLockedActorsAreNotDragged) {

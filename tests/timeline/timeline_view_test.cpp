@@ -1,10 +1,10 @@
-// The timeline pane driven by real mouse and key events on a real document.
-#include "model/info_dialog_calls.h"
-#include "model/info_dialogs.h"
-#include "support/doc_fixture.h"
+// The timeline pane driven by real mouse and key events on a real document: the hold that arms
+// a drag, the keys, the scroll and the scale. What the drags do to the show is tested on the
+// TimelineEditor (timeline_editing_test.cpp); here, that the pane passes them on.
 #include "timeline/time_scale.h"
 #include "timeline/timeline_bitmaps.h"
 #include "timeline/timeline_cursors.h"
+#include "timeline/timeline_fixture.h"
 #include "timeline/timeline_host.h"
 #include "timeline/timeline_view.h"
 
@@ -13,104 +13,34 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <deque>
-#include <functional>
-
 namespace {
-
-// The information dialogs, answered by the test. Like the program's dialogs, OK stores the
-// answered fields into the element or key itself.
-class ScriptedDialogs : public InfoDialogs {
-public:
-    explicit ScriptedDialogs(CDoc& doc) : doc_(doc) {}
-
-    std::function<void(KeyFrame&, KeyFrame&)> onKey = [](KeyFrame&, KeyFrame&) {};
-    std::function<bool(ElementInfoFields&)> onElement = [](ElementInfoFields&) { return false; };
-    std::vector<std::string> texts;
-    int keyDialogs = 0;
-    bool lastCameraKey = false;
-
-    std::optional<InfoChanges> ActorInfo(Element& element) override {
-        ElementInfoFields fields = ElementInfoFrom(doc_, element);
-        if (!onElement(fields))
-            return std::nullopt;
-        return ApplyElementInfo(doc_, element, fields);
-    }
-    std::optional<InfoChanges> PanelInfo(Panel&) override { return std::nullopt; }
-    bool KeyFrameInfo(Element& element, int index, KeyFrame& clipboard, bool cameraKey,
-                      const std::string&) override {
-        ++keyDialogs;
-        lastCameraKey = cameraKey;
-        KeyFrame key;
-        element.GetKey(index, key);
-        onKey(key, clipboard);
-        element.SetKey(index, key);
-        return true;
-    }
-    std::optional<int> ChooseActionFrame(const std::string&, int) override { return std::nullopt; }
-    void ShowText(const std::string& text) override { texts.push_back(text); }
-
-private:
-    CDoc& doc_;
-};
 
 class RecordingHost : public TimelineHost {
 public:
     std::vector<int32_t> times;
     std::vector<int> plays;
     int stageRefreshes = 0;
+    std::vector<KeyFrame> keysShown;
     void ShowTime(int32_t frame) override { times.push_back(frame); }
     int32_t JogAmount() const override { return 5; }
     void Play(int mode) override { plays.push_back(mode); }
     void RefreshStage() override { ++stageRefreshes; }
+    void ShowKeyInfo(const KeyFrame& key) override { keysShown.push_back(key); }
 };
 
-std::vector<int32_t> KeyFrames(const Element& element) {
-    std::vector<int32_t> frames;
-    for (const KeyFrame& key : element.Keys())
-        frames.push_back(key.Frame);
-    return frames;
-}
-
-KeyFrame KeyAt(int32_t frame) {
-    KeyFrame key;
-    key.Frame = frame;
-    return key;
-}
-
-// One scene of 300 frames (at scale 30 its bar runs from x = 30 to 631) with actors A
-// (20-200, keys 0, 60, 120) and B (40-250, keys 0, 100, 200) in the rows from y = 40 and 52.
-class TimelineView : public DocFixture {
+// The show of TimelineShow in a pane 900 x 160.
+class TimelineView : public TimelineShow {
 protected:
     RecordingHost host;
-    ScriptedDialogs dialogs{doc};
     std::unique_ptr<CTimeline> view;
-    Element* scene = nullptr;
-    Element* a = nullptr;
-    Element* b = nullptr;
 
     void SetUp() override {
-        doc.ResetShow(true);
-        scene = doc.Scene(0);
-        a = AddActor("A", 20, 200, {0, 60, 120});
-        b = AddActor("B", 40, 250, {0, 100, 200});
+        TimelineShow::SetUp();
         view = std::make_unique<CTimeline>(doc, host, dialogs);
         view->resize(900, 160);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         ASSERT_EQ(view->Scale(), 30);
-    }
-
-    Element* AddActor(const std::string& label, int32_t start, int32_t end,
-                      std::vector<int32_t> keys) {
-        auto actor = MakeElement(ElementKind::Actor, start, end, label);
-        for (int32_t frame : keys) {
-            KeyFrame key = KeyAt(frame);
-            actor->AddKey(key, 0);
-        }
-        Element* raw = actor.get();
-        scene->AddChild(std::move(actor), false);
-        return raw;
     }
 
     QWidget* Pane() { return view->viewport(); }
@@ -130,15 +60,7 @@ protected:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Pane(), &move);
     }
-    void UndoTimes(int times) {
-        for (int i = 0; i < times; ++i)
-            doc.Undo();
-    }
 };
-
-int X(int32_t frame) {
-    return FrameToX(frame, 30);
-}
 
 } // namespace
 
@@ -182,138 +104,55 @@ TEST_F(TimelineView, AHeldPressArmsWithABeepAndReleasingInPlaceChangesNothing) {
     EXPECT_EQ(b->EndFrame, 250);
 }
 
-TEST_F(TimelineView, StretchingASceneRetimesItsChildrenWithAndWithoutScaleKeys) {
-    for (bool scaleKeys : {true, false}) {
-        SCOPED_TRACE(scaleKeys ? "Scale Keys" : "no Scale Keys");
-        doc.ScaleKeys = scaleKeys;
-        Click({X(100), 10});
-        // Grabbed 4 units left of the bar's right edge (631) and let go at x = 430: the end
-        // is XToFrame(434) = 202.
-        Drag({X(300) - 3, 10}, {430, 10}, CTimeline::kHoldMilliseconds + 150);
-        EXPECT_EQ(scene->EndFrame, 202);
-        EXPECT_EQ(b->StartFrame, 40);
-        EXPECT_EQ(b->EndFrame, 202);
-        EXPECT_EQ(a->EndFrame, 202); // every child takes the new end, clamped to the scene
-        if (scaleKeys)
-            EXPECT_NE(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
-        else
-            EXPECT_EQ(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
-        // One undo copy for the scene and one for each child.
-        UndoTimes(1 + scene->ChildCount());
-        EXPECT_EQ(scene->EndFrame, 300);
-        EXPECT_EQ(b->EndFrame, 250);
-        EXPECT_EQ(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
-    }
-}
-
-TEST_F(TimelineView, TheStartEdgeStopsAtFrameZeroAndNearTheEnd) {
-    doc.ScaleKeys = false;
-    Click({X(100), 10});
-    // The left edge grabbed and dragged past x = 30 stops at frame 0; the children keep theirs.
-    Drag({X(0) + 2, 10}, {X(0) + 2 + 60, 10}, CTimeline::kHoldMilliseconds + 150);
-    EXPECT_EQ(scene->StartFrame, 30);
-    UndoTimes(1 + scene->ChildCount());
-    EXPECT_EQ(scene->StartFrame, 0);
-    Click({X(100), 10});
-    Drag({X(0) + 2, 10}, {20, 10}, CTimeline::kHoldMilliseconds + 150);
-    EXPECT_EQ(scene->StartFrame, 0);
-    EXPECT_EQ(scene->EndFrame, 300);
-}
-
-TEST_F(TimelineView, MovingASceneShiftsItAndItsChildren) {
+// The time box follows the dragged edge; the drop goes to the show, one Undo puts it back.
+TEST_F(TimelineView, AHeldDragOfAnEdgeStretchesTheSceneInOneUndoStep) {
     doc.ScaleKeys = true;
     Click({X(100), 10});
-    Drag({X(150), 10}, {X(150) + 40, 10}, CTimeline::kHoldMilliseconds + 150);
-    EXPECT_EQ(scene->StartFrame, 20);
-    EXPECT_EQ(scene->EndFrame, 320);
-    EXPECT_EQ(a->StartFrame, 40);
-    EXPECT_EQ(a->EndFrame, 220);
-    EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 60, 120}));
-    UndoTimes(1 + scene->ChildCount());
-    EXPECT_EQ(scene->StartFrame, 0);
-    EXPECT_EQ(a->StartFrame, 20);
-}
-
-TEST_F(TimelineView, ABandDroppedOnAnotherRowReordersWithoutRetiming) {
-    Click({X(100), 57}); // B
-    ASSERT_TRUE(b->Selected());
-    Drag({X(100), 57}, {X(100), 45}, CTimeline::kHoldMilliseconds + 150);
-    EXPECT_EQ(scene->IndexOf(b), 4);
-    EXPECT_EQ(scene->IndexOf(a), 5);
-    EXPECT_EQ(b->StartFrame, 40);
-    EXPECT_EQ(b->EndFrame, 250);
+    host.times.clear();
+    // Grabbed 4 units left of the bar's right edge (631) and let go at x = 430: the end is
+    // XToFrame(434) = 202.
+    QTest::mousePress(Pane(), Qt::LeftButton, {}, {X(300) - 3, 10});
+    QTest::qWait(CTimeline::kHoldMilliseconds + 150);
+    MoveHeld({500, 10});
+    MoveHeld({430, 10});
+    QTest::mouseRelease(Pane(), Qt::LeftButton, {}, {430, 10});
+    ASSERT_GE(host.times.size(), 3u);
+    EXPECT_EQ(host.times[0], 300) << "the press shows the end";
+    EXPECT_EQ(host.times[2], XToFrame(504, 30)) << "each step shows where the end was dragged";
+    EXPECT_EQ(scene->EndFrame, 202);
+    EXPECT_EQ(b->EndFrame, 202);
+    EXPECT_NE(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
+    EXPECT_EQ(doc.CurrentFrame, 200);
     doc.Undo();
-    EXPECT_EQ(scene->IndexOf(a), 4);
-    EXPECT_EQ(scene->IndexOf(b), 5);
+    EXPECT_EQ(scene->EndFrame, 300);
+    EXPECT_EQ(a->EndFrame, 200);
+    EXPECT_EQ(b->EndFrame, 250);
+    EXPECT_EQ(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
 }
 
-TEST_F(TimelineView, DraggingAKeyMovesItOrDeletesIt) {
-    struct Case {
-        const char* name;
-        int32_t dropFrame; // absolute
-        std::vector<int32_t> keys;
-        int32_t currentFrame;
-    };
-    const std::vector<Case> cases = {
-        {"within the range", 120, {0, 100, 120}, 120},
-        {"within 3 frames of the start", 21, {0, 120}, -1},
-        {"past the end", 210, {0, 120}, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Click({X(100), 45}); // A selected, so its keys are hit
-        // A's key 1 lies at frame 20 + 60 = 80.
-        Drag({X(80), 45}, {X(c.dropFrame), 45}, CTimeline::kHoldMilliseconds + 150);
-        EXPECT_EQ(KeyFrames(*a), c.keys);
-        EXPECT_GE(host.stageRefreshes, 1);
-        doc.Undo();
-        EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 60, 120}));
-    }
+TEST_F(TimelineView, AKeyDragShowsTheFirstKeyAndRefreshesTheStage) {
+    Click({X(100), 45}); // A selected, so its keys are hit
+    host.stageRefreshes = 0;
+    // A's key 1 lies at frame 20 + 60 = 80.
+    Drag({X(80), 45}, {X(120), 45}, CTimeline::kHoldMilliseconds + 150);
+    ASSERT_EQ(host.keysShown.size(), 1u);
+    EXPECT_EQ(host.keysShown[0].Frame, 0);
+    EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 100, 120}));
+    EXPECT_GE(host.stageRefreshes, 1);
 }
 
 TEST_F(TimelineView, RightPressOpensTheDialogsThroughTheirInterface) {
     Click({X(100), 45}); // A
-    // On a key: the KeyFrame dialog edits the key; a frame outside the element goes back.
     dialogs.onKey = [](KeyFrame& key, KeyFrame& clipboard) {
         clipboard = key;
-        key.Frame = 500;
         key[EastWest] = 7;
     };
     QTest::mousePress(Pane(), Qt::RightButton, {}, {X(80), 45});
     EXPECT_EQ(dialogs.keyDialogs, 1);
-    EXPECT_FALSE(dialogs.lastCameraKey);
-    EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 60, 120}));
     EXPECT_EQ(a->Keys()[1][EastWest], 7);
-    EXPECT_EQ(view->KeyClipboard().Frame, 60);
-    doc.Undo();
-    EXPECT_EQ(a->Keys()[1][EastWest], 0);
-
-    // With Shift: the key's listing instead.
+    EXPECT_EQ(view->Editor().KeyClipboard.Frame, 60);
     QTest::mousePress(Pane(), Qt::RightButton, Qt::ShiftModifier, {X(80), 45});
-    ASSERT_EQ(dialogs.texts.size(), 1u);
-    EXPECT_EQ(dialogs.texts[0].rfind("Num: 1, Actor: A", 0), 0u) << dialogs.texts[0];
-
-    // Off a key: the element dialog; Cancel changes nothing, OK moves the children too.
-    const int undoBefore = doc.History().UndoCount();
-    QTest::mousePress(Pane(), Qt::RightButton, {}, {X(250), 10});
-    EXPECT_EQ(doc.History().UndoCount(), undoBefore);
-    dialogs.onElement = [](ElementInfoFields& fields) {
-        fields.start = "00:00:01:00";
-        fields.end = "+00:00:10:00";
-        return true;
-    };
-    const int undoBeforeOk = doc.History().UndoCount();
-    QTest::mousePress(Pane(), Qt::RightButton, {}, {X(250), 10});
-    EXPECT_EQ(scene->StartFrame, 30);
-    EXPECT_EQ(scene->EndFrame, 330);
-    EXPECT_EQ(a->StartFrame, 50);
-    // One undo step for the scene as it was before the dialog, one for each child moved.
-    ASSERT_EQ(doc.History().UndoCount(), undoBeforeOk + 1 + scene->ChildCount());
-    for (int i = 0; i <= scene->ChildCount(); ++i)
-        doc.Undo();
-    EXPECT_EQ(scene->StartFrame, 0);
-    EXPECT_EQ(scene->EndFrame, 300);
-    EXPECT_EQ(a->StartFrame, 20);
+    EXPECT_EQ(dialogs.texts.size(), 1u) << "with Shift, the key's listing";
 }
 
 TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
