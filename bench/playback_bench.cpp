@@ -88,7 +88,7 @@ public:
     Clock::time_point playStart;
 
     int32_t ShowLength() const override { return doc_.Scene(0)->EndFrame; }
-    void TimelineGoTo(int32_t frame, bool) override { doc_.CurrentFrame = frame; }
+    void TimelineGoTo(int32_t frame, bool) override { doc_.SetCurrentFrame(frame); }
     bool MovingTimeline() const override { return false; }
     void RedrawTimeline() override {}
     void RedrawStage() override {}
@@ -99,7 +99,7 @@ public:
             renderer_.RenderScene(doc_, CurrentFrameState(doc_), width_, height_, {});
             glFinish();
         }
-        renders.push_back({doc_.CurrentFrame, start, Clock::now() - start});
+        renders.push_back({doc_.CurrentFrame(), start, Clock::now() - start});
     }
     bool MonitorFullScreen() const override { return false; }
     void SwitchFullScreen() override {}
@@ -148,7 +148,7 @@ void BM_PlayTenSecondsAt30fps(benchmark::State& state) {
 
     for (auto _ : state) {
         host.renders.clear();
-        doc.CurrentFrame = 0;
+        doc.SetCurrentFrame(0);
         const double cpuBefore = CpuSeconds();
         const auto wallBefore = Clock::now();
         QTimer::singleShot(std::chrono::seconds(10), Qt::PreciseTimer, QCoreApplication::instance(),

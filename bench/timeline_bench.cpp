@@ -39,7 +39,7 @@ struct LargeShow {
                 scene.AddChild(std::move(actor), false);
             }
         }
-        doc.CurrentFrame = 0;
+        doc.SetCurrentFrame(0);
     }
 };
 

@@ -142,13 +142,13 @@ void CMainFrame::FlipCameraPath() {
 void CMainFrame::WireViewCommands() {
     // Shift changes what keying does to a key already there.
     const auto keyHere = [this] {
-        doc_.SetKeyFrame(doc_.CurrentFrame,
+        doc_.SetKeyFrame(doc_.CurrentFrame(),
                          QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
     };
     commands_->Handle(ID_ADD_KEYFRAME, keyHere);
     commands_->Handle(ID_KEYFRAME_AND_ADVANCE, [this, keyHere] {
         keyHere();
-        doc_.GoToFrame(doc_.CurrentFrame + (doc_.FrameRate + 50) / 100, true);
+        doc_.GoToFrame(doc_.CurrentFrame() + (doc_.FrameRate + 50) / 100, true);
     });
     commands_->Handle(ID_TIMELINE_SCALE_DOWN, [this] { timeline_->HalveScale(); });
     commands_->Handle(ID_TIMELINE_SCALE_UP, [this] { timeline_->DoubleScale(); });
@@ -163,11 +163,11 @@ void CMainFrame::WireViewCommands() {
 void CMainFrame::WireSetAndActorCommands() {
     commands_->Handle(ID_NEW_SET, [this] { doc_.NewSet(); });
     commands_->Handle(ID_OPEN_SET, [this] {
-        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame), false, false);
+        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame()), false, false);
         doc_.RedrawViews();
     });
     commands_->Handle(ID_APPEND_SET, [this] {
-        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame), true, false);
+        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame()), true, false);
         doc_.RedrawViews();
     });
     commands_->Handle(ID_SAVE_SET_AS, [this] { doc_.SaveSet(true); });
@@ -177,7 +177,7 @@ void CMainFrame::WireSetAndActorCommands() {
     commands_->Handle(ID_ADD_FLOOR_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Floor); });
     commands_->Handle(ID_ADD_WALL_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Wall); });
     commands_->Handle(ID_ADD_ACTOR, [this] {
-        if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame))
+        if (Element* scene = doc_.FindSceneAt(doc_.CurrentFrame()))
             doc_.AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame);
         doc_.RedrawViews();
     });
@@ -216,7 +216,7 @@ void CMainFrame::RefreshRecentFiles() {
 void CMainFrame::OpenFile(const std::string& path) {
     const FileType type = FileTypeOf(path);
     const bool actor = !IsShowPath(path) && type != FileType::Set;
-    Element* scene = doc_.FindSceneAt(doc_.CurrentFrame);
+    Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
     const int children = scene ? scene->ChildCount() : 0;
     // A show too large for the memory left is read into a copy that never replaces the open
     // one: it stays as it was.

@@ -274,9 +274,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::RedrawViews() {
     commands_->Update();
     statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
-    const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame);
+    const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
     summary_->setText(
         QString("%1  %2")
             .arg(scene ? QString::fromStdString(scene->Label()) : tr("No scene"))
-            .arg(QString::fromStdString(FormatTimecode(doc_.CurrentFrame, doc_.FrameRate))));
+            .arg(QString::fromStdString(FormatTimecode(doc_.CurrentFrame(), doc_.FrameRate))));
 }

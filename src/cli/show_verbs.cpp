@@ -201,7 +201,6 @@ int RunEval(const std::vector<std::string>& args) {
     CliShow show(ProfilePath(arguments));
     if (!show.Load(arguments.Operands()[0]))
         return 1;
-    show.Doc().CurrentFrame = *frame;
-    show.Doc().GoToFrame(*frame, false);
+    show.Doc().MoveTo(*frame, false);
     return PrintWhole(WriteFrameStatesJson(show.Doc()), "eval");
 }

@@ -109,8 +109,7 @@ int RunTimeline(const std::vector<std::string>& args) {
     if (!cli.Load(request.show))
         return 1;
     doc.TimelineScale = request.look.Scale;
-    doc.CurrentFrame = request.frame;
-    doc.GoToFrame(request.frame, false);
+    doc.MoveTo(request.frame, false);
 
     const OffscreenApplication application;
     if (!WritePngFile(request.out, DrawTimeline(doc, request)))

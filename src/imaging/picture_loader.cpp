@@ -158,7 +158,7 @@ bool PictureLoader::LoadTiledActor(Element& actor, const std::string& path, bool
     actor.ImageWidth = static_cast<int16_t>(std::min(picture->Width(), 32767));
     if (hadPicture &&
         doc_.Prompts().AskYesNo("Do you want to make moves match the new image size?")) {
-        if (Element* camera = doc_.CameraOf(doc_.FindSceneAt(doc_.CurrentFrame)))
+        if (Element* camera = doc_.CameraOf(doc_.FindSceneAt(doc_.CurrentFrame())))
             MatchMovesToPicture(actor, oldWidth, oldHeight, *camera, kTileSide);
     }
     doc_.GoToFrame(0, true);

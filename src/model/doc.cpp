@@ -188,7 +188,7 @@ void CDoc::GoToFrame(int32_t frame, bool redraw) {
     Element* scene = FindSceneAt(frame);
     if (!scene)
         return;
-    CurrentFrame = frame;
+    currentFrame_ = frame;
     const FrameState state = EvaluateFrame(*this, frame);
     scene->State = state.SceneState;
     for (int i = 0; i < scene->ChildCount(); ++i)
@@ -198,6 +198,11 @@ void CDoc::GoToFrame(int32_t frame, bool redraw) {
         observer->FrameChanged(frame);
     if (redraw)
         RedrawViews();
+}
+
+void CDoc::MoveTo(int32_t frame, bool redraw) {
+    currentFrame_ = frame;
+    GoToFrame(frame, redraw);
 }
 
 void CDoc::RedrawViews() {
@@ -225,7 +230,7 @@ void CDoc::ResetShow(bool makeScene) {
     const bool couldUndo = history_.CanUndo(), couldRedo = history_.CanRedo();
     history_.Clear();
     TellUndoChanged(couldUndo, couldRedo);
-    CurrentFrame = 0;
+    currentFrame_ = 0;
     SetShowTitle();
     Captions.clear();
     if (makeScene) {
@@ -260,7 +265,7 @@ Element* CDoc::NewScene(int32_t length) {
     Element* scene = owned.get();
     if (!root_.AddChild(std::move(owned), false))
         return nullptr;
-    CurrentFrame = start;
+    currentFrame_ = start;
     for (int i = 0; i < 4; ++i)
         AddCamera(*scene, start, end);
     return scene;

@@ -77,7 +77,6 @@ public:
     // ---- show-wide values beside the document
     int32_t FrameRate = 3000; // frames per second x 100
     bool RostrumMode = false;
-    int32_t CurrentFrame = 0;
     StageCamera Camera;
     int32_t TimelineScale = 30; // frames per 60 timeline pixels
     StageViewGeometry StageView;
@@ -101,9 +100,18 @@ public:
     int32_t KeyFrameNear(int32_t frame, bool earlier) const;
 
     // ---- frame and views
+    // The show-wide position every view shows. Only the document changes it: the views and
+    // the player ask it to.
+    int32_t CurrentFrame() const { return currentFrame_; }
     // Makes a frame with a scene the current one: evaluates it into the elements' State and
     // the stage camera, then tells the observers. Nothing happens at a frame without a scene.
     void GoToFrame(int32_t frame, bool redraw);
+    // Moves the position to any frame, one without a scene too, and goes there as GoToFrame
+    // does when a scene is there.
+    void MoveTo(int32_t frame, bool redraw);
+    // Moves the position alone, drawing nothing: for a caller that goes to the frame itself
+    // once it has settled where play, a jog or a drag ends.
+    void SetCurrentFrame(int32_t frame) { currentFrame_ = frame; }
     void RedrawViews();
     void SetShowTitle(const std::string& path = {});
 
@@ -195,6 +203,7 @@ private:
     AttachedHooks<SoundHooks> sounds_;
     AttachedHooks<ScriptHooks> scripts_;
     Element root_;
+    int32_t currentFrame_ = 0;
     UndoHistory history_;
     std::vector<DocObserver*> observers_;
     std::vector<SettingWatch> watches_;

@@ -72,7 +72,7 @@ void CDoc::StepHistory(bool back) {
     TellUndoChanged(couldUndo, couldRedo);
     if (!changed)
         return;
-    GoToFrame(CurrentFrame, false);
+    GoToFrame(currentFrame_, false);
     RedrawViews();
 }
 
@@ -97,7 +97,7 @@ void CDoc::DeleteSelectedScenes() {
 
 void CDoc::DeleteSelectedElements() {
     SaveUndo();
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (!scene) {
         Beep(false);
         return;
@@ -198,10 +198,10 @@ void CDoc::SetKeyFrame(int32_t frame, bool force) {
     if (Element* camera = CameraOf(scene)) {
         SaveUndo(camera);
         if (!StatesEqual(Camera.Key, camera->State) || (scene->Selected() && force)) {
-            if (CurrentFrame < 5)
-                CurrentFrame = 0;
+            if (currentFrame_ < 5)
+                currentFrame_ = 0;
             KeyFrame key = Camera.Key;
-            key.Frame = ClampToInt32(int64_t{CurrentFrame} - camera->StartFrame);
+            key.Frame = ClampToInt32(int64_t{currentFrame_} - camera->StartFrame);
             added |= camera->AddKey(key, tolerance);
         }
     }
@@ -210,16 +210,16 @@ void CDoc::SetKeyFrame(int32_t frame, bool force) {
         if (element.Kind() == ElementKind::Camera)
             continue;
         const KeyFrame kept = element.State;
-        EvaluateElement(element, CurrentFrame);
+        EvaluateElement(element, currentFrame_);
         if (!StatesEqual(kept, element.State) || (element.Selected() && force)) {
             KeyFrame key = kept;
-            key.Frame = ClampToInt32(int64_t{CurrentFrame} - element.StartFrame);
+            key.Frame = ClampToInt32(int64_t{currentFrame_} - element.StartFrame);
             added |= element.AddKey(key, tolerance);
         }
     }
     if (added) {
         Beep(true);
-        GoToFrame(CurrentFrame, false);
+        GoToFrame(currentFrame_, false);
         RedrawViews();
     }
 }
@@ -228,7 +228,7 @@ void CDoc::ConstantMotionCommand() {
     SaveUndo();
     Element* scene = nullptr;
     if (RostrumMode) {
-        scene = FindSceneAt(CurrentFrame);
+        scene = FindSceneAt(currentFrame_);
     } else {
         for (int i = 0; i < root_.ChildCount() && !scene; ++i)
             if (root_.GetChild(i)->Selected())

@@ -121,7 +121,7 @@ void CDoc::OpenDocumentFile(const std::string& path) {
     const FileType type = FileTypeOf(path);
     if (type == FileType::Show || type == FileType::JsonShow) {
         LoadShow(path);
-    } else if (Element* scene = FindSceneAt(CurrentFrame)) {
+    } else if (Element* scene = FindSceneAt(currentFrame_)) {
         if (type == FileType::Set)
             OpenSet(path, scene, false, false);
         else

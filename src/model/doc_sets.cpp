@@ -77,7 +77,7 @@ bool CDoc::OpenSet(const std::string& path, Element* scene, bool append, bool no
 
 bool CDoc::SaveSet(bool askName, Element* scene) {
     if (!scene)
-        scene = FindSceneAt(CurrentFrame);
+        scene = FindSceneAt(currentFrame_);
     if (!scene || !scene->GetSet())
         return false;
     Set& set = *scene->GetSet();
@@ -92,7 +92,7 @@ bool CDoc::SaveSet(bool askName, Element* scene) {
 }
 
 void CDoc::NewSet() {
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (!scene || !scene->GetSet() || !prompter_.AskYesNo("Are you sure?"))
         return;
     scene->GetSet()->ClearSet();
@@ -101,7 +101,7 @@ void CDoc::NewSet() {
 }
 
 void CDoc::AddPanel(PanelKind kind) {
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (!scene)
         return;
     SaveUndo(scene);
@@ -148,7 +148,7 @@ void CDoc::AddPanel(PanelKind kind) {
 }
 
 void CDoc::CopyPanels() {
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (LockSet || !scene || !scene->GetSet())
         return;
     PanelClipboard.clear();
@@ -158,7 +158,7 @@ void CDoc::CopyPanels() {
 }
 
 void CDoc::CutPanels() {
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (LockSet || !scene || !scene->GetSet())
         return;
     CopyPanels();
@@ -170,7 +170,7 @@ void CDoc::CutPanels() {
 }
 
 void CDoc::PastePanels() {
-    Element* scene = FindSceneAt(CurrentFrame);
+    Element* scene = FindSceneAt(currentFrame_);
     if (LockSet || !scene || !scene->GetSet() || PanelClipboard.empty())
         return;
     Set& set = *scene->GetSet();

@@ -29,8 +29,8 @@ FrameState EvaluateFrame(const CDoc& doc, int32_t frame) {
 }
 
 FrameState CurrentFrameState(const CDoc& doc) {
-    FrameState state =
-        MakeFrameState(doc, doc.CurrentFrame, [](const Element& element) { return element.State; });
+    FrameState state = MakeFrameState(doc, doc.CurrentFrame(),
+                                      [](const Element& element) { return element.State; });
     state.Camera = doc.Camera.Key;
     return state;
 }

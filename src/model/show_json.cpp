@@ -241,7 +241,7 @@ std::string WriteShowJson(const CDoc& doc) {
 
 std::string WriteFrameStatesJson(CDoc& doc) {
     json states = json::array();
-    Element* scene = doc.FindSceneAt(doc.CurrentFrame);
+    Element* scene = doc.FindSceneAt(doc.CurrentFrame());
     auto stateOf = [](const Element& element) {
         return json{{"label", element.Label()},
                     {"kind", KindValue(element.Kind())},
@@ -254,7 +254,7 @@ std::string WriteFrameStatesJson(CDoc& doc) {
         for (int i = 0; i < scene->ChildCount(); ++i)
             states.push_back(stateOf(*scene->GetChild(i)));
     }
-    const json result = {{"frame", doc.CurrentFrame},
+    const json result = {{"frame", doc.CurrentFrame()},
                          {"scene", scene ? json(scene->Label()) : json(nullptr)},
                          {"stageCamera", ChannelsValue(doc.Camera.Key)},
                          {"states", states}};

@@ -156,7 +156,7 @@ void CMonitor::ShowCameraKeys(bool allScenes) {
             for (const KeyFrame& key : camera->Keys())
                 cameraKeyFrames_.push_back(camera->StartFrame + key.Frame);
     }
-    cameraKeyFrames_.push_back(doc_.CurrentFrame);
+    cameraKeyFrames_.push_back(doc_.CurrentFrame());
     nextCameraKey_ = 0;
     ShowNextCameraKey();
 }

@@ -46,7 +46,7 @@ void CMView::ShowLoop(bool loopOn) {
 }
 
 void CMView::ShowTime(int32_t frame) {
-    if (frame == doc_.CurrentFrame)
+    if (frame == doc_.CurrentFrame())
         timeShown_.reset();
     else
         timeShown_ = frame;
@@ -138,7 +138,7 @@ TransportShow CMView::Shown() const {
     show.loopOn = player_.LoopOn;
     show.rostrum = doc_.RostrumMode;
     show.fullScreen = host_.MonitorFullScreen();
-    show.frame = timeShown_.value_or(doc_.CurrentFrame);
+    show.frame = timeShown_.value_or(doc_.CurrentFrame());
     show.frameRate = doc_.FrameRate;
     for (int i = 0; i < kTransportControls; ++i)
         if (buttons_[i]->isDown())

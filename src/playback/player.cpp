@@ -66,11 +66,11 @@ void Player::ChangeMode(int32_t mode) {
     // The sound under the frame starts again on the next pass.
     playingItem_ = nullptr;
     if (mode_ == Stopped) {
-        host_.TimelineGoTo(doc_.CurrentFrame, true);
+        host_.TimelineGoTo(doc_.CurrentFrame(), true);
         host_.RedrawStage();
         return;
     }
-    playStartFrame_ = doc_.CurrentFrame;
+    playStartFrame_ = doc_.CurrentFrame();
     playStartCount_ = clock_.Now();
     periodsShown_ = 0;
 }
@@ -78,9 +78,9 @@ void Player::ChangeMode(int32_t mode) {
 void Player::PresentFrame(bool moveCamera) {
     if (moveCamera)
         host_.DrawCameraMarker();
-    doc_.GoToFrame(doc_.CurrentFrame, false);
+    doc_.GoToFrame(doc_.CurrentFrame(), false);
     if (host_.MovingTimeline() && !host_.MonitorFullScreen())
-        host_.TimelineGoTo(doc_.CurrentFrame, false);
+        host_.TimelineGoTo(doc_.CurrentFrame(), false);
     host_.RenderMonitor();
     if (moveCamera)
         host_.DrawCameraMarker();
@@ -95,10 +95,10 @@ void Player::JogForward() {
 }
 
 void Player::Jog(int32_t frames) {
-    doc_.CurrentFrame = ClampToInt32(int64_t{doc_.CurrentFrame} + frames);
+    doc_.SetCurrentFrame(ClampToInt32(int64_t{doc_.CurrentFrame()} + frames));
     SetMode(Stopped);
-    doc_.CurrentFrame = std::max(0, std::min(doc_.CurrentFrame, host_.ShowLength() - 1));
-    host_.TimelineGoTo(doc_.CurrentFrame, true);
+    doc_.SetCurrentFrame(std::max(0, std::min(doc_.CurrentFrame(), host_.ShowLength() - 1)));
+    host_.TimelineGoTo(doc_.CurrentFrame(), true);
 }
 
 void Player::PlayButton() {
@@ -107,19 +107,19 @@ void Player::PlayButton() {
 
 void Player::FullScreenPlay() {
     host_.SwitchFullScreen();
-    doc_.CurrentFrame = 0;
+    doc_.SetCurrentFrame(0);
     SetMode(Play);
 }
 
 void Player::NextCamera() {
     if (doc_.RostrumMode || doc_.Cameras <= 0)
         return;
-    const Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+    const Element* scene = doc_.SceneAt(doc_.CurrentFrame());
     if (!scene || scene->ChildCount() == 0 || scene->GetChild(0)->Kind() != ElementKind::Camera)
         return;
     doc_.CurrentCamera = (doc_.CurrentCamera + 1) % doc_.Cameras;
     host_.CameraChanged();
-    doc_.GoToFrame(doc_.CurrentFrame, true);
+    doc_.GoToFrame(doc_.CurrentFrame(), true);
 }
 
 void Player::Request(PlayRequest request) {
@@ -142,20 +142,20 @@ void Player::LoopOnOff() {
 
 void Player::MarkLoopStart() {
     LoopOn = true;
-    LoopStart = doc_.CurrentFrame;
-    if (doc_.CurrentFrame > LoopEnd) {
+    LoopStart = doc_.CurrentFrame();
+    if (doc_.CurrentFrame() > LoopEnd) {
         LoopStart = LoopEnd;
-        LoopEnd = doc_.CurrentFrame;
+        LoopEnd = doc_.CurrentFrame();
     }
     host_.LoopChanged(LoopOn);
 }
 
 void Player::MarkLoopEnd() {
     LoopOn = true;
-    LoopEnd = doc_.CurrentFrame;
-    if (doc_.CurrentFrame < LoopStart) {
+    LoopEnd = doc_.CurrentFrame();
+    if (doc_.CurrentFrame() < LoopStart) {
         LoopEnd = LoopStart;
-        LoopStart = doc_.CurrentFrame;
+        LoopStart = doc_.CurrentFrame();
     }
     host_.LoopChanged(LoopOn);
 }
@@ -163,7 +163,7 @@ void Player::MarkLoopEnd() {
 // ---- commands
 
 bool Player::KeyPress(const QKeyEvent& event) {
-    const int32_t frame = doc_.CurrentFrame;
+    const int32_t frame = doc_.CurrentFrame();
     const int32_t length = host_.ShowLength();
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     switch (event.key()) {
@@ -193,7 +193,7 @@ bool Player::KeyPress(const QKeyEvent& event) {
         return true;
     case Qt::Key_0:
     case Qt::Key_O:
-        doc_.CurrentFrame = 0;
+        doc_.SetCurrentFrame(0);
         host_.TimelineGoTo(0, true);
         SetMode(Play);
         return true;
@@ -224,7 +224,7 @@ bool Player::KeyPress(const QKeyEvent& event) {
 // A navigation key's move: the timeline goes to the frame, and the present mode carries on
 // from there.
 void Player::GoToFrame(int32_t frame) {
-    doc_.CurrentFrame = frame;
+    doc_.SetCurrentFrame(frame);
     host_.TimelineGoTo(frame, true);
     SetMode(mode_);
 }
@@ -306,7 +306,7 @@ void Player::Tick() {
     // A message box the sound opens runs an event loop of its own: the pass is under way.
     phase_ = Phase::InPass;
     periodsShown_ = periods;
-    doc_.CurrentFrame = ClampToInt32(playStartFrame_ + periods * mode_ * std::abs(mode_));
+    doc_.SetCurrentFrame(ClampToInt32(playStartFrame_ + periods * mode_ * std::abs(mode_)));
     if (now - passStart_ > ticksPerFrame_ + ticksPerFrame_ / 4)
         ++late_;
     FollowSound();
@@ -327,7 +327,7 @@ void Player::ActOnRequest() {
         FinishLoop(PlayEnd::Clicked);
         break;
     case PlayRequest::Kind::PlayFrom:
-        doc_.CurrentFrame = request.frame;
+        doc_.SetCurrentFrame(request.frame);
         ChangeMode(Play);
         restartSound_ = true;
         passStart_ = playStartCount_;
@@ -343,7 +343,7 @@ void Player::RunPass() {
     if (restartSound_) {
         restartSound_ = false;
         if (PlayAudio && mode_ == Play)
-            StartSound(SoundAt(doc_.CurrentFrame));
+            StartSound(SoundAt(doc_.CurrentFrame()));
     }
     // A command may have stopped play while a message box of the sound was up.
     if (mode_ == Stopped) {
@@ -388,7 +388,7 @@ Player::RangeStep Player::KeepInLoopRange() {
         LoopStart = 0;
         LoopEnd = host_.ShowLength() - 1;
     }
-    int32_t& frame = doc_.CurrentFrame;
+    int32_t frame = doc_.CurrentFrame();
     RangeStep step = RangeStep::Inside;
     if (frame < 0) {
         frame = LoopStart;
@@ -403,13 +403,14 @@ Player::RangeStep Player::KeepInLoopRange() {
             step = RangeStep::EndReached;
         }
     }
+    doc_.SetCurrentFrame(frame);
     return step;
 }
 
 void Player::FollowSound() {
     if (!PlayAudio || mode_ != Play)
         return;
-    Element* sound = SoundAt(doc_.CurrentFrame);
+    Element* sound = SoundAt(doc_.CurrentFrame());
     if (sound == playingItem_)
         return;
     sound_.Stop();
@@ -420,7 +421,7 @@ void Player::FollowSound() {
 void Player::StartSound(Element* sound) {
     playingItem_ = sound;
     if (sound && sound_.Open(sound->FilePath(), 0, doc_.FrameRate, true))
-        sound_.Play(doc_.CurrentFrame - sound->StartFrame, doc_.FrameRate);
+        sound_.Play(doc_.CurrentFrame() - sound->StartFrame, doc_.FrameRate);
 }
 
 void Player::ReportFrameRate() {

@@ -5,8 +5,8 @@
 #include "playback/player_host.h"
 
 void AskWhereTo(CDoc& doc, PlayerHost& host, TimecodeAsker& asker) {
-    doc.CurrentFrame = asker.AskTimecode(doc.CurrentFrame, "Where to?", 0, host.ShowLength());
-    host.TimelineGoTo(doc.CurrentFrame, true);
+    doc.SetCurrentFrame(asker.AskTimecode(doc.CurrentFrame(), "Where to?", 0, host.ShowLength()));
+    host.TimelineGoTo(doc.CurrentFrame(), true);
     host.RedrawStage();
 }
 

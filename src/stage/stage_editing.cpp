@@ -93,7 +93,7 @@ int ReferenceCorner(int code) {
 }
 
 Element* StageEditor::Scene() const {
-    return doc_.SceneAt(doc_.CurrentFrame);
+    return doc_.SceneAt(doc_.CurrentFrame());
 }
 
 void StageEditor::TakeUndoCopies(const std::vector<Element*>& elements) {

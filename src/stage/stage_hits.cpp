@@ -75,7 +75,7 @@ int StageHitTester::HitCamera(QPoint p) const {
 }
 
 int StageHitTester::HitActor(QPoint p, bool selectedOnly) const {
-    const Element* scene = doc.SceneAt(doc.CurrentFrame);
+    const Element* scene = doc.SceneAt(doc.CurrentFrame());
     if (!scene || (doc.RostrumMode && doc.LockSet))
         return HitCode::None;
     for (int i = 0; i < scene->ChildCount(); ++i) {
@@ -106,7 +106,7 @@ int StageHitTester::HitActor(QPoint p, bool selectedOnly) const {
 }
 
 int StageHitTester::HitPanel(QPoint p, bool selectedOnly, int* index) const {
-    const Element* scene = doc.SceneAt(doc.CurrentFrame);
+    const Element* scene = doc.SceneAt(doc.CurrentFrame());
     const Set* set = scene ? scene->GetSet() : nullptr;
     if (!set || doc.LockSet)
         return HitCode::None;
@@ -145,7 +145,7 @@ int StageHitTester::HitPanel(QPoint p, bool selectedOnly, int* index) const {
 }
 
 Element* StageHitTester::ActorUnder(QPoint p) const {
-    const Element* scene = doc.SceneAt(doc.CurrentFrame);
+    const Element* scene = doc.SceneAt(doc.CurrentFrame());
     if (!scene)
         return nullptr;
     for (int i = 0; i < scene->ChildCount(); ++i) {

@@ -151,7 +151,7 @@ void CStage::keyPressEvent(QKeyEvent* event) {
         Refresh();
     } else if (key == Qt::Key_0 || key == Qt::Key_O || key == Qt::Key_P) {
         if (key != Qt::Key_P)
-            doc_.CurrentFrame = 0;
+            doc_.SetCurrentFrame(0);
         emit PlayRequested();
     } else if (key != Qt::Key_Shift) {
         QAbstractScrollArea::keyPressEvent(event);
@@ -240,7 +240,7 @@ void CStage::OpenInfoDialog(QPoint client) {
             doc_.Pictures().LoadActorPicture(*actor, false);
         Refresh();
     } else if (hits.HitPanel(p, false, &index) != HitCode::None) {
-        Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+        Element* scene = doc_.SceneAt(doc_.CurrentFrame());
         // An undo copy of the scene holds its set: Undo puts the panel back.
         doc_.SaveUndo(scene);
         ::Panel& panel = scene->GetSet()->Panels[static_cast<size_t>(index)];
@@ -308,13 +308,13 @@ void CStage::ToggleCameraPath() {
 void CStage::ToggleLockSet() {
     doc_.LockSet = !doc_.LockSet;
     if (doc_.LockSet)
-        if (Element* scene = doc_.SceneAt(doc_.CurrentFrame); scene && scene->GetSet())
+        if (Element* scene = doc_.SceneAt(doc_.CurrentFrame()); scene && scene->GetSet())
             scene->GetSet()->SelectAllPanels(false);
     Refresh();
 }
 
 void CStage::AddOrResetKeyFrame() {
-    doc_.SetKeyFrame(doc_.CurrentFrame, doc_.ShiftDown);
+    doc_.SetKeyFrame(doc_.CurrentFrame(), doc_.ShiftDown);
 }
 
 void CStage::CenterCamera(bool refresh) {
@@ -337,7 +337,7 @@ void CStage::CenterCamera(bool refresh) {
     if (doc_.RostrumMode) {
         camera[UpDown] = 200;
         camera[Tilt] = -90;
-        Element* scene = doc_.SceneAt(doc_.CurrentFrame);
+        Element* scene = doc_.SceneAt(doc_.CurrentFrame());
         const Element* current = scene ? doc_.CameraOf(scene) : nullptr;
         if (current && current->ChildCount() > 0) {
             camera[EastWest] = current->GetChild(0)->State[EastWest];

@@ -167,7 +167,7 @@ void TimelineEditor::DropKey() {
         if (source->StartFrame + n < source->EndFrame && n >= 3) {
             key.Frame = n;
             source->SetKey(k, key);
-            doc_.CurrentFrame = source->StartFrame + n;
+            doc_.SetCurrentFrame(source->StartFrame + n);
         } else {
             source->DeleteKey(k);
         }
@@ -185,7 +185,7 @@ void TimelineEditor::Click(QPoint point, bool shift) {
 }
 
 void TimelineEditor::KeyFrameAt(int32_t frame) {
-    doc_.CurrentFrame = frame;
+    doc_.SetCurrentFrame(frame);
     doc_.SetKeyFrame(frame, false);
 }
 
@@ -279,5 +279,5 @@ void TimelineEditor::ReloadFile(Element& element) {
     default:
         break;
     }
-    doc_.GoToFrame(doc_.CurrentFrame, true);
+    doc_.GoToFrame(doc_.CurrentFrame(), true);
 }

@@ -86,7 +86,7 @@ void CTimeline::SetScrollSizes() {
 void CTimeline::Redraw() {
     Layout();
     contentStale_ = true;
-    host_.ShowTime(doc_.CurrentFrame);
+    host_.ShowTime(doc_.CurrentFrame());
     viewport()->update();
 }
 
@@ -129,7 +129,7 @@ void CTimeline::paintEvent(QPaintEvent*) {
     buffer_ = content_.copy();
     {
         QPainter painter(&buffer_);
-        DrawCutLine(Surface(painter), CutLineRect(doc_.CurrentFrame, editor_.Scale,
+        DrawCutLine(Surface(painter), CutLineRect(doc_.CurrentFrame(), editor_.Scale,
                                                   layout_.InnerRect, ScrollPosition().x()));
         if (const QRect band = Band(); !band.isEmpty())
             XorRect(Surface(painter), band, 2);
@@ -148,14 +148,13 @@ void CTimeline::scrollContentsBy(int dx, int) {
     contentStale_ = true;
     if (dx != 0 && !scrolling_) {
         MoveToFrame(XToFrame(ScrollPosition().x() + layout_.InnerRect.width() / 2, editor_.Scale));
-        host_.ShowTime(doc_.CurrentFrame);
+        host_.ShowTime(doc_.CurrentFrame());
     }
     viewport()->update();
 }
 
 void CTimeline::MoveToFrame(int32_t frame) {
-    doc_.CurrentFrame = std::max(0, frame);
-    doc_.GoToFrame(doc_.CurrentFrame, false);
+    doc_.MoveTo(std::max(0, frame), false);
 }
 
 void CTimeline::ScrollToFrame(int32_t frame, bool refreshStage) {
@@ -168,7 +167,7 @@ void CTimeline::ScrollToFrame(int32_t frame, bool refreshStage) {
         horizontalScrollBar()->setValue(std::max(0, x - layout_.InnerRect.width()));
     scrolling_ = false;
     MoveToFrame(frame < 1 ? 0 : frame);
-    host_.ShowTime(doc_.CurrentFrame);
+    host_.ShowTime(doc_.CurrentFrame());
     viewport()->update();
     if (refreshStage)
         host_.RefreshStage();
@@ -282,7 +281,7 @@ void CTimeline::ChooseCursor(QPoint point) {
 // ---- keys
 
 void CTimeline::keyPressEvent(QKeyEvent* event) {
-    const int32_t now = doc_.CurrentFrame;
+    const int32_t now = doc_.CurrentFrame();
     const int32_t last = layout_.ShowLength;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     auto go = [&](int32_t frame) { ScrollToFrame(frame, true); };
@@ -334,7 +333,7 @@ void CTimeline::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_0:
     case Qt::Key_O:
-        doc_.CurrentFrame = 0;
+        doc_.SetCurrentFrame(0);
         host_.Play(1);
         break;
     case Qt::Key_Delete:

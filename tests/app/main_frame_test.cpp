@@ -103,7 +103,7 @@ TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
     loop.exec();
     doc.RemoveObserver(&recorder);
     EXPECT_EQ(recorder.frames, (std::vector<int32_t>{0, 50, 300, 20}));
-    EXPECT_EQ(doc.CurrentFrame, 20);
+    EXPECT_EQ(doc.CurrentFrame(), 20);
 
     QWidget* pane = monitor.parentWidget();
     monitor.ToggleFullScreen();

@@ -5,8 +5,8 @@
 #include "app/menu_table.h"
 #include "app/show_app.h"
 #include "model/doc.h"
-#include "model/timecode.h"
 #include "model/show_length.h"
+#include "model/timecode.h"
 #include "platform/profile_store.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -212,7 +212,7 @@ TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
                      "stream=width,height,nb_read_frames -of csv=p=0 " +
                      out),
               "160,120,15\n");
-    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(doc.CurrentFrame(), 7);
     EXPECT_EQ(prompter.status, "");
 }
 

@@ -70,14 +70,14 @@ TEST(Opening, DroppedFilesOpenByTheirKindAndEndAtFrameZeroWithABeep) {
     const auto photo = a.dir / "Photo.bmp";
     WritePicture(photo);
     const int before = doc.Scene(0)->ChildCount();
-    doc.CurrentFrame = 10;
+    doc.SetCurrentFrame(10);
     a.Drop(photo);
     ASSERT_EQ(doc.Scene(0)->ChildCount(), before + 1);
     const Element& actor = *doc.Scene(0)->GetChild(before);
     EXPECT_EQ(actor.Kind(), ElementKind::Actor);
     EXPECT_EQ(actor.StartFrame, doc.Scene(0)->StartFrame);
     EXPECT_EQ(actor.EndFrame, doc.Scene(0)->EndFrame);
-    EXPECT_EQ(doc.CurrentFrame, 0);
+    EXPECT_EQ(doc.CurrentFrame(), 0);
     EXPECT_EQ(a.prompter.beeps.back(), BeepKind::Information);
 
     // A set file loads into the scene: the set the show's scene has, written out and dropped.

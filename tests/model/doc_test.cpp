@@ -110,7 +110,7 @@ TEST_F(DocTest, ScenesFollowOneAnotherAndRangesAreHalfOpen) {
     Element* last = doc.NewScene(50);
     EXPECT_EQ(last->StartFrame, 550) << "after the greatest end";
     EXPECT_EQ(last->Label(), "SCENE 3");
-    EXPECT_EQ(doc.CurrentFrame, 550);
+    EXPECT_EQ(doc.CurrentFrame(), 550);
     EXPECT_EQ(doc.FindSceneAt(300), nullptr) << "the gap left by the deleted scene";
     EXPECT_EQ(doc.FindSceneAt(299), doc.Scene(0));
     EXPECT_EQ(doc.FindSceneAt(550), last) << "an end frame belongs to the next scene";
@@ -131,7 +131,7 @@ TEST_F(DocTest, GoToFrameEvaluatesTheSceneAndHandsOnTheCamera) {
     Recorder views;
     doc.AddObserver(&views);
     doc.GoToFrame(50, false);
-    EXPECT_EQ(doc.CurrentFrame, 50);
+    EXPECT_EQ(doc.CurrentFrame(), 50);
     EXPECT_EQ(camera->State[EastWest], 700.0f);
     EXPECT_EQ(doc.Camera.Key[EastWest], 700.0f);
     EXPECT_EQ(views.frames, std::vector<int32_t>{50});
@@ -143,7 +143,7 @@ TEST_F(DocTest, GoToFrameEvaluatesTheSceneAndHandsOnTheCamera) {
     EXPECT_EQ(views.redraws, 1);
 
     doc.GoToFrame(5000, true);
-    EXPECT_EQ(doc.CurrentFrame, 60) << "no scene there: nothing happens";
+    EXPECT_EQ(doc.CurrentFrame(), 60) << "no scene there: nothing happens";
     doc.RemoveObserver(&views);
 }
 

@@ -55,7 +55,7 @@ TEST_F(EditingTest, DeletingScenesLeavesAGapAndCommandsThereOnlyBeep) {
     doc.DeleteSelectedScenes();
     ASSERT_EQ(doc.SceneCount(), 2);
     EXPECT_EQ(doc.Scene(1)->StartFrame, 450) << "later scenes keep their frames";
-    doc.CurrentFrame = 320;
+    doc.SetCurrentFrame(320);
     prompter.beeps.clear();
     doc.SetKeyFrame(320, false);
     doc.DeleteSelectedElements();
@@ -147,7 +147,7 @@ TEST_F(EditingTest, SetKeyFrame) {
     doc.GoToFrame(3, false);
     doc.Camera.Key[EastWest] = 900;
     doc.SetKeyFrame(3, false);
-    EXPECT_EQ(doc.CurrentFrame, 0) << "frames below 5 snap to the start";
+    EXPECT_EQ(doc.CurrentFrame(), 0) << "frames below 5 snap to the start";
     ASSERT_EQ(camera.KeyCount(), 1);
     EXPECT_EQ(camera.Keys()[0][EastWest], 900.0f);
     EXPECT_EQ(prompter.beeps.back(), BeepKind::Information);

@@ -202,7 +202,7 @@ TEST_F(ShowJsonTest, AnInlineSetAsksNothingOnCloseButASavedShowWritesIt) {
     ASSERT_EQ(doc.Scene(0)->GetSet()->PanelCount(), 1);
     EXPECT_EQ(doc.Scene(0)->GetSet()->Panels[0].Color, 7);
 
-    doc.CurrentFrame = 0;
+    doc.SetCurrentFrame(0);
     doc.PanelClipboard = {Panel{}};
     doc.PastePanels();
     doc.CloseDocument();

@@ -97,7 +97,7 @@ TEST_F(UndoTest, ACopyOfARemovedElementIsNeverApplied) {
     doc.SaveUndo(&scene);
     scene.StartFrame = 5;
     scene.GetChild(4)->SetSelected(true);
-    doc.CurrentFrame = 10;
+    doc.SetCurrentFrame(10);
     doc.DeleteSelectedElements();
     doc.Undo();
     EXPECT_EQ(scene.StartFrame, 5);

@@ -31,7 +31,7 @@ TEST_F(MovieWriterTest, AKeyPressStopsTheMovieWhichThenSaysItIsIncomplete) {
     for (const char* name : {"stop0000.tga", "stop0004.tga"})
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
     EXPECT_FALSE(std::filesystem::exists(dir / "stop0005.tga"));
-    EXPECT_EQ(doc.CurrentFrame, 7) << "the user's frame stays";
+    EXPECT_EQ(doc.CurrentFrame(), 7) << "the user's frame stays";
 
     writer.AbandonOutput();
     EXPECT_FALSE(std::filesystem::exists(dir / "stop0000.tga"));

@@ -66,9 +66,9 @@ TEST_F(PlayInputTest, AnyKeyStopsPlayOnTheFrameShown) {
     QTest::keyClick(&pane, Qt::Key_A);
     clock.RunFor(0); // the player acts on the key at its next tick
     EXPECT_EQ(player.Mode(), Player::Stopped);
-    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(doc.CurrentFrame(), 7);
     clock.RunFor(5 * kPeriod);
-    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(doc.CurrentFrame(), 7);
     EXPECT_FALSE(player.InLoop());
     EXPECT_EQ(pane.keys, 0);
     EXPECT_EQ(shortcutsFired, 0);
@@ -82,7 +82,7 @@ TEST_F(PlayInputTest, ADoubleClickStopsAndSwitchesFullScreenOnce) {
     QTest::mouseDClick(&pane, Qt::LeftButton);
     clock.RunFor(0);
     EXPECT_EQ(player.Mode(), Player::Stopped);
-    EXPECT_EQ(doc.CurrentFrame, 4);
+    EXPECT_EQ(doc.CurrentFrame(), 4);
     EXPECT_EQ(host.fullScreenSwitches, 1);
     EXPECT_EQ(pane.presses + pane.doubleClicks, 0);
 }
@@ -96,7 +96,7 @@ TEST_F(PlayInputTest, AKeyOnlyAsksAndPlayStopsAfterItsDelivery) {
     clock.RunFor(0);
     modes.push_back(Player::Stopped);
     EXPECT_EQ(host.modes, modes);
-    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(doc.CurrentFrame(), 7);
 }
 
 TEST_F(PlayInputTest, APressThatAsksToPlayOnFromAFrameChangesTheModeOnceAfterItsDelivery) {
@@ -110,11 +110,11 @@ TEST_F(PlayInputTest, APressThatAsksToPlayOnFromAFrameChangesTheModeOnceAfterIts
     std::vector<int32_t> modes = host.modes;
     QTest::mouseClick(&pane, Qt::LeftButton);
     EXPECT_EQ(host.modes, modes) << "the mode changed while the press was being delivered";
-    EXPECT_EQ(doc.CurrentFrame, 5);
+    EXPECT_EQ(doc.CurrentFrame(), 5);
     clock.RunFor(3 * kPeriod);
     modes.push_back(Player::Play);
     EXPECT_EQ(host.modes, modes) << "play goes on without stopping between";
-    EXPECT_EQ(doc.CurrentFrame, 203);
+    EXPECT_EQ(doc.CurrentFrame(), 203);
     EXPECT_EQ(pane.presses, 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(PlayInputTest, PlayEndedSaysOnceHowPlayEnded) {
         doc.ResetShow(true);
         while (c.emptyShow && doc.SceneCount() > 0)
             doc.GetRoot().RemoveChild(0);
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         ended.clear();
         player.SetMode(c.mode);
         clock.RunFor(2 * kPeriod);

@@ -70,7 +70,7 @@ public:
         return length;
     }
     void TimelineGoTo(int32_t frame, bool) override {
-        doc_.CurrentFrame = frame;
+        doc_.SetCurrentFrame(frame);
         timelineAt.push_back(frame);
     }
     bool MovingTimeline() const override { return movingTimeline; }
@@ -78,8 +78,8 @@ public:
     void RedrawStage() override {}
     void DrawCameraMarker() override { ++markers; }
     void RenderMonitor() override {
-        rendered.push_back(doc_.CurrentFrame);
-        clock_.now += renderCost(doc_.CurrentFrame);
+        rendered.push_back(doc_.CurrentFrame());
+        clock_.now += renderCost(doc_.CurrentFrame());
     }
     bool MonitorFullScreen() const override { return fullScreen; }
     void SwitchFullScreen() override {

@@ -44,13 +44,13 @@ TEST_F(PlayerTest, TheFrameShownIsTheOneDueNow) {
         SCOPED_TRACE(c.name);
         player.SetMode(Player::Stopped);
         clock.RunFor(0);
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         player.LoopOn = c.loopOn;
         player.LoopStart = c.loopStart;
         player.LoopEnd = c.loopEnd;
         player.SetMode(c.mode);
         clock.RunFor(static_cast<int64_t>(c.periods * kPeriod));
-        EXPECT_EQ(doc.CurrentFrame, c.frame);
+        EXPECT_EQ(doc.CurrentFrame(), c.frame);
         EXPECT_EQ(player.Mode(), c.modeAfter);
         EXPECT_EQ(player.InLoop(), c.modeAfter != Player::Stopped);
         EXPECT_EQ(host.rendered.back(), c.frame);
@@ -63,13 +63,13 @@ TEST_F(PlayerTest, TheFrameRateWhenPlayStartsTimesIt) {
         player.SetMode(Player::Stopped);
         clock.RunFor(0);
         doc.FrameRate = rate; // changed while stopped: holds from this play on
-        doc.CurrentFrame = 0;
+        doc.SetCurrentFrame(0);
         player.SetMode(Player::Play);
         const int64_t ticksPerFrame = TestClock::kFrequency * 100 / rate;
         clock.RunFor(10 * ticksPerFrame - 1);
-        EXPECT_EQ(doc.CurrentFrame, 9);
+        EXPECT_EQ(doc.CurrentFrame(), 9);
         clock.RunFor(1);
-        EXPECT_EQ(doc.CurrentFrame, 10);
+        EXPECT_EQ(doc.CurrentFrame(), 10);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(PlayerTest, LateFramesAreSkippedAndCounted) {
     clock.RunFor(10 * kPeriod);
     EXPECT_EQ(Distinct(host.rendered), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 8, 9, 10}));
     EXPECT_EQ(player.Late(), 1);
-    EXPECT_EQ(doc.CurrentFrame, 10);
+    EXPECT_EQ(doc.CurrentFrame(), 10);
 }
 
 TEST_F(PlayerTest, NothingRunsBetweenFramesButTheAlarm) {
@@ -113,7 +113,7 @@ TEST_F(PlayerTest, FrameRateTestReportsTheRateReached) {
     player.SetMode(Player::Play);
     clock.RunFor(400 * kPeriod);
     EXPECT_EQ(player.Mode(), Player::Stopped);
-    EXPECT_EQ(doc.CurrentFrame, 299);
+    EXPECT_EQ(doc.CurrentFrame(), 299);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1], "Frame rate is 60.00 fps in 301 frames  [ 0 ]");
     EXPECT_FALSE(player.TestFrameRate);
@@ -139,11 +139,11 @@ TEST_F(PlayerTest, JogsStopAndStayInsideTheShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << (c.forward ? " + " : " - ") << c.amount);
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         player.JogAmount = c.amount;
         player.SetMode(Player::Play);
         c.forward ? player.JogForward() : player.JogBack();
-        EXPECT_EQ(doc.CurrentFrame, c.frame);
+        EXPECT_EQ(doc.CurrentFrame(), c.frame);
         EXPECT_EQ(host.timelineAt.back(), c.frame);
         EXPECT_EQ(player.Mode(), Player::Stopped);
         clock.RunFor(0);
@@ -167,7 +167,7 @@ TEST_F(PlayerTest, LoopMarksKeepStartBeforeEnd) {
         player.LoopOn = false;
         player.LoopStart = 10;
         player.LoopEnd = 20;
-        doc.CurrentFrame = c.frame;
+        doc.SetCurrentFrame(c.frame);
         const int changes = host.loopChanges;
         c.markStart ? player.MarkLoopStart() : player.MarkLoopEnd();
         EXPECT_TRUE(player.LoopOn);
@@ -231,10 +231,10 @@ TEST_F(PlayerTest, TransportKeys) {
         SCOPED_TRACE(c.name);
         player.SetMode(Player::Stopped);
         clock.RunFor(0);
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(player.KeyPress(event), c.used);
-        EXPECT_EQ(doc.CurrentFrame, c.frame);
+        EXPECT_EQ(doc.CurrentFrame(), c.frame);
         EXPECT_EQ(player.Mode(), c.mode);
     }
     const QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
@@ -248,7 +248,7 @@ TEST_F(PlayerTest, ANavigationKeyDuringPlayPlaysOnFromTheNewFrame) {
     player.KeyPress(QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier));
     EXPECT_EQ(player.Mode(), Player::Play);
     clock.RunFor(2 * kPeriod);
-    EXPECT_EQ(doc.CurrentFrame, 2);
+    EXPECT_EQ(doc.CurrentFrame(), 2);
 }
 
 TEST_F(PlayerTest, NextCameraCyclesTheCamerasInUse) {
@@ -271,12 +271,12 @@ TEST_F(PlayerTest, NextCameraCyclesTheCamerasInUse) {
 }
 
 TEST_F(PlayerTest, FullScreenPlayStartsFromTheTop) {
-    doc.CurrentFrame = 120;
+    doc.SetCurrentFrame(120);
     player.FullScreenPlay();
     EXPECT_TRUE(host.fullScreen);
     EXPECT_EQ(player.Mode(), Player::Play);
     clock.RunFor(kPeriod);
-    EXPECT_EQ(doc.CurrentFrame, 1);
+    EXPECT_EQ(doc.CurrentFrame(), 1);
     // The timeline does not follow play under a full-screen monitor.
     const size_t followed = host.timelineAt.size();
     clock.RunFor(kPeriod);
@@ -310,14 +310,14 @@ TEST_F(PlayerTest, AClickInTheTimelinePlaysOnFromThere) {
     clock.RunFor(3 * kPeriod);
     EXPECT_EQ(player.Mode(), Player::Play);
     EXPECT_TRUE(player.InLoop());
-    EXPECT_EQ(doc.CurrentFrame, 203);
+    EXPECT_EQ(doc.CurrentFrame(), 203);
 }
 
 TEST_F(PlayerTest, PlayThatGoesOnHasNotEnded) {
     player.LoopOn = true;
     player.LoopStart = 10;
     player.LoopEnd = 20;
-    doc.CurrentFrame = 10;
+    doc.SetCurrentFrame(10);
     player.SetMode(Player::Play);
     clock.RunFor(15 * kPeriod); // round the loop
     player.SetMode(Player::FastForward);
@@ -329,7 +329,7 @@ TEST_F(PlayerTest, PlayThatGoesOnHasNotEnded) {
     player.SetMode(Player::Reverse);
     clock.RunFor(kPeriod);
     EXPECT_TRUE(player.InLoop());
-    EXPECT_EQ(doc.CurrentFrame, 15);
+    EXPECT_EQ(doc.CurrentFrame(), 15);
     EXPECT_TRUE(ended.empty());
 }
 
@@ -357,7 +357,7 @@ protected:
 
 TEST_F(PlayerSoundTest, PlayStartsTheTrackUnderTheFrameFromItsOffset) {
     AddSound("ten.wav", 0, 300);
-    doc.CurrentFrame = 150;
+    doc.SetCurrentFrame(150);
     player.SetMode(Player::Play);
     EXPECT_TRUE(player.Sound().IsPlaying());
     WaitForTrackEnd();
@@ -390,7 +390,7 @@ TEST_F(PlayerSoundTest, OnlyPlayForwardStartsSound) {
     AddSound("ten.wav", 0, 300);
     for (int32_t mode : {Player::Reverse, Player::FastForward, Player::FastReverse}) {
         SCOPED_TRACE(mode);
-        doc.CurrentFrame = 150;
+        doc.SetCurrentFrame(150);
         player.SetMode(mode);
         clock.RunFor(2 * kPeriod);
         EXPECT_FALSE(player.Sound().IsPlaying());
@@ -406,11 +406,11 @@ TEST_F(PlayerSoundTest, ALoopStartsItsSoundAgainAtEveryTurn) {
     player.LoopOn = true;
     player.LoopStart = 30;
     player.LoopEnd = 40;
-    doc.CurrentFrame = 30;
+    doc.SetCurrentFrame(30);
     player.SetMode(Player::Play);
     clock.RunFor(11 * kPeriod); // wrapped to 30 again
     clock.RunFor(kPeriod);      // the next pass picks the sound up
-    EXPECT_EQ(doc.CurrentFrame, 31);
+    EXPECT_EQ(doc.CurrentFrame(), 31);
     ASSERT_TRUE(player.Sound().IsPlaying());
     WaitForTrackEnd();
     player.SetMode(Player::Stopped);

@@ -35,11 +35,11 @@ TEST_F(TransportPaneTest, TheModeButtonsPlayAndTheirFacesLight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(IndexOf(c.button));
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         Click(c.button);
         EXPECT_EQ(player.Mode(), c.mode);
         clock.RunFor(3 * kPeriod);
-        EXPECT_EQ(doc.CurrentFrame, c.after3Periods);
+        EXPECT_EQ(doc.CurrentFrame(), c.after3Periods);
         for (int i = 0; i <= IndexOf(TransportControl::FastForward); ++i)
             EXPECT_EQ(view.Button(static_cast<TransportControl>(i))->Lit(), i == IndexOf(c.button))
                 << i;
@@ -50,7 +50,7 @@ TEST_F(TransportPaneTest, TheModeButtonsPlayAndTheirFacesLight) {
         QTest::mouseRelease(view.Button(TransportControl::Stop), Qt::LeftButton);
         clock.RunFor(kPeriod);
         EXPECT_FALSE(player.InLoop());
-        EXPECT_EQ(doc.CurrentFrame, c.after3Periods);
+        EXPECT_EQ(doc.CurrentFrame(), c.after3Periods);
         EXPECT_TRUE(view.Button(TransportControl::Stop)->Lit());
     }
 }
@@ -62,20 +62,20 @@ TEST_F(TransportPaneTest, PlayDuringPlayStopsAndItsClickDoesNotStartAgain) {
     clock.RunFor(3 * kPeriod);
     EXPECT_EQ(player.Mode(), Player::Stopped);
     EXPECT_FALSE(player.InLoop());
-    EXPECT_EQ(doc.CurrentFrame, 4);
+    EXPECT_EQ(doc.CurrentFrame(), 4);
     EXPECT_EQ(host.modes, (std::vector<int32_t>{Player::Play, Player::Stopped}));
 }
 
 TEST_F(TransportPaneTest, JogLoopMarksAndCamera) {
-    doc.CurrentFrame = 0;
+    doc.SetCurrentFrame(0);
     Click(TransportControl::JogBack);
-    EXPECT_EQ(doc.CurrentFrame, 0) << "jog back from 0 stays at 0";
+    EXPECT_EQ(doc.CurrentFrame(), 0) << "jog back from 0 stays at 0";
     player.SetJogAmount(5);
     Click(TransportControl::JogForward);
-    EXPECT_EQ(doc.CurrentFrame, 5);
-    doc.CurrentFrame = 298;
+    EXPECT_EQ(doc.CurrentFrame(), 5);
+    doc.SetCurrentFrame(298);
     Click(TransportControl::JogForward);
-    EXPECT_EQ(doc.CurrentFrame, 299) << "not past the show's last frame";
+    EXPECT_EQ(doc.CurrentFrame(), 299) << "not past the show's last frame";
 
     Click(TransportControl::Loop);
     EXPECT_TRUE(player.LoopOn);
@@ -94,7 +94,7 @@ TEST_F(TransportPaneTest, JogLoopMarksAndCamera) {
         {TransportControl::MarkLoopStart, 50, 30, 50}, // a start after the end too
     };
     for (const auto& m : marks) {
-        doc.CurrentFrame = m.frame;
+        doc.SetCurrentFrame(m.frame);
         Click(m.mark);
         EXPECT_EQ(player.LoopStart, m.start) << m.frame;
         EXPECT_EQ(player.LoopEnd, m.end) << m.frame;
@@ -117,23 +117,23 @@ TEST_F(TransportPaneTest, DuringPlayTheLoopButtonsAreDroppedAndTheOthersAct) {
     Click(TransportControl::FastForward);
     EXPECT_EQ(player.Mode(), Player::FastForward);
     clock.RunFor(kPeriod);
-    EXPECT_EQ(doc.CurrentFrame, 6);
+    EXPECT_EQ(doc.CurrentFrame(), 6);
     Click(TransportControl::JogForward);
     EXPECT_EQ(player.Mode(), Player::Stopped);
-    EXPECT_EQ(doc.CurrentFrame, 7);
+    EXPECT_EQ(doc.CurrentFrame(), 7);
 }
 
 TEST_F(TransportPaneTest, FullScreenPlayAndTheRostrum) {
-    doc.CurrentFrame = 50;
+    doc.SetCurrentFrame(50);
     Click(TransportControl::FullScreenPlay);
     EXPECT_EQ(host.fullScreenSwitches, 1);
     EXPECT_EQ(player.Mode(), Player::Play);
-    EXPECT_EQ(doc.CurrentFrame, 0);
+    EXPECT_EQ(doc.CurrentFrame(), 0);
     player.SetMode(Player::Stopped);
     clock.RunFor(0);
     EXPECT_TRUE(view.Button(TransportControl::NextCamera)->isVisible());
     doc.RostrumMode = true;
-    doc.GoToFrame(doc.CurrentFrame, true);
+    doc.GoToFrame(doc.CurrentFrame(), true);
     EXPECT_FALSE(view.Button(TransportControl::NextCamera)->isVisible());
 }
 
@@ -179,21 +179,21 @@ TEST_F(TransportPaneTest, KeysGoToThePlayer) {
     }
     actor->SetSelected(true);
     doc.Scene(0)->AddChild(std::move(actor), false);
-    doc.CurrentFrame = 20;
+    doc.SetCurrentFrame(20);
     QTest::keyClick(&view, Qt::Key_Tab);
-    EXPECT_EQ(doc.CurrentFrame, 50) << "Tab steps to the next key, not to the next widget";
+    EXPECT_EQ(doc.CurrentFrame(), 50) << "Tab steps to the next key, not to the next widget";
     EXPECT_TRUE(view.hasFocus());
     QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(doc.CurrentFrame, 10);
+    EXPECT_EQ(doc.CurrentFrame(), 10);
     QTest::keyClick(&view, Qt::Key_End);
-    EXPECT_EQ(doc.CurrentFrame, 300);
+    EXPECT_EQ(doc.CurrentFrame(), 300);
     QTest::keyClick(&view, Qt::Key_0);
     EXPECT_EQ(player.Mode(), Player::Play);
-    EXPECT_EQ(doc.CurrentFrame, 0);
+    EXPECT_EQ(doc.CurrentFrame(), 0);
 }
 
 TEST_F(TransportPaneTest, TheTimeBoxAsksWhereTo) {
-    doc.CurrentFrame = 12;
+    doc.SetCurrentFrame(12);
     const TransportLayout layout = LayOutTransport(view.size(), false);
     QTest::mouseClick(&view, Qt::LeftButton, {}, layout.box.topLeft() + QPoint(50, 38));
     EXPECT_TRUE(asker.questions.empty()) << "the box outside the time box asks nothing";
@@ -205,10 +205,10 @@ TEST_F(TransportPaneTest, TheTimeBoxAsksWhereTo) {
     EXPECT_EQ(asker.questions[0].frame, 12);
     EXPECT_EQ(asker.questions[0].minimum, 0);
     EXPECT_EQ(asker.questions[0].maximum, 300);
-    EXPECT_EQ(doc.CurrentFrame, 120);
+    EXPECT_EQ(doc.CurrentFrame(), 120);
     EXPECT_EQ(host.timelineAt.back(), 120);
     QTest::mouseClick(&view, Qt::LeftButton, {}, timeBox);
-    EXPECT_EQ(doc.CurrentFrame, 300) << "not past the show's length";
+    EXPECT_EQ(doc.CurrentFrame(), 300) << "not past the show's length";
     // The time box shows where the show now is.
     QApplication::processEvents();
     EXPECT_EQ(view.Picture(), TransportPicture(TransportArt(), view.size(), {.frame = 300}));

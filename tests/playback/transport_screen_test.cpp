@@ -66,7 +66,7 @@ TEST_F(TransportScreenTest, TheScreenShowsThePaneAsItIsDrawn) {
         doc.FrameRate = c.frameRate;
         doc.RostrumMode = c.rostrum;
         view.resize(c.size);
-        doc.CurrentFrame = c.frame;
+        doc.SetCurrentFrame(c.frame);
         doc.GoToFrame(c.frame, true);
         player.LoopStart = 90;
         player.LoopEnd = 120;

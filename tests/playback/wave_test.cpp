@@ -279,7 +279,7 @@ TEST_F(SoundLengthTest, AnAddedSoundLastsAsLongAsItsFile) {
     doc.ResetShow(true);
     WriteText(dir / "ten.wav", wave::PcmFile(1, 8000, 8, 80000));
     WriteText(dir / "bad.wav", "RIFX1234WAVE");
-    doc.CurrentFrame = 20;
+    doc.SetCurrentFrame(20);
     prompter.files = {PathIn("ten.wav"), PathIn("bad.wav")};
     ASSERT_TRUE(doc.AddElement(ElementKind::Sound, 20, 50));
     ASSERT_TRUE(doc.AddElement(ElementKind::Sound, 20, 50));

@@ -594,7 +594,7 @@ TEST_F(StageEditingTest, RightClicksOpenTheInformationDialogsAndUndoPutsThemBack
 
 TEST_F(StageEditingTest, ControlDragThenAddKeyFrameStoresTheCameraKey) {
     Element& camera = *doc.CameraOf(&Scene());
-    doc.CurrentFrame = 60;
+    doc.SetCurrentFrame(60);
     doc.GoToFrame(60, false);
     doc.Camera.Key = Pose(300, 48, 200, 30);
     Paint();
@@ -609,11 +609,11 @@ TEST_F(StageEditingTest, ControlDragThenAddKeyFrameStoresTheCameraKey) {
 
 TEST_F(StageEditingTest, KeysPlayAndCameraPathColour) {
     QSignalSpy play(stage.get(), &CStage::PlayRequested);
-    doc.CurrentFrame = 50;
+    doc.SetCurrentFrame(50);
     QTest::keyClick(stage.get(), Qt::Key_P);
-    EXPECT_EQ(doc.CurrentFrame, 50);
+    EXPECT_EQ(doc.CurrentFrame(), 50);
     QTest::keyClick(stage.get(), Qt::Key_O);
-    EXPECT_EQ(doc.CurrentFrame, 0);
+    EXPECT_EQ(doc.CurrentFrame(), 0);
     EXPECT_EQ(play.count(), 2);
     doc.Camera.Key[Width] = 179.5f;
     QTest::keyClick(stage.get(), Qt::Key_Plus, Qt::KeypadModifier);

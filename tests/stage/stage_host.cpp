@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         profile.Write(Settings::GridSnap, stage->GridSnap() ? 0 : 1);
     });
     tools->addAction("KeyFrame Information", QKeySequence("Ctrl+I"), [&] {
-        if (Element* camera = doc.CameraOf(doc.FindSceneAt(doc.CurrentFrame)))
+        if (Element* camera = doc.CameraOf(doc.FindSceneAt(doc.CurrentFrame())))
             dialogs.KeyFrameInfo(*camera, 0, clipboard, true, camera->FilePath());
     });
     tools->addAction("Save", QKeySequence::Save, [&doc] { doc.SaveShow(); });

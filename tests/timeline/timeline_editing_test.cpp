@@ -210,12 +210,12 @@ TEST_F(TimelineEditing, DraggingAKeyMovesItOrDeletesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.CurrentFrame = 7;
+        doc.SetCurrentFrame(7);
         Click({X(100), 45}); // A selected, so its keys are hit
         // A's key 1 lies at frame 20 + 60 = 80.
         EXPECT_TRUE(Drag({X(80), 45}, {X(c.dropFrame), 45})) << "a key was dropped";
         EXPECT_EQ(KeyFrames(*a), c.keys);
-        EXPECT_EQ(doc.CurrentFrame, c.currentFrame);
+        EXPECT_EQ(doc.CurrentFrame(), c.currentFrame);
         doc.Undo();
         EXPECT_EQ(KeyFrames(*a), (std::vector<int32_t>{0, 60, 120}));
     }
@@ -271,7 +271,7 @@ TEST_F(TimelineEditing, ControlClickKeysTheChangedElementsAtTheFrame) {
     const int keysBefore = a->KeyCount();
     Click({X(100), 100});
     editor.KeyFrameAt(100);
-    EXPECT_EQ(doc.CurrentFrame, 100);
+    EXPECT_EQ(doc.CurrentFrame(), 100);
     EXPECT_EQ(a->KeyCount(), keysBefore + 1);
     EXPECT_EQ(a->Keys()[2].Frame, 80);
     EXPECT_FALSE(a->Selected()); // a click on nothing cleared the selection first

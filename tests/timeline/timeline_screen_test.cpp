@@ -38,7 +38,7 @@ TEST_F(TimelineScreen, TheScreenShowsTheBackBuffer) {
     actor->SetSelected(true);
     scene.AddChild(std::move(actor), false);
     doc.NewScene(40);
-    doc.CurrentFrame = 90;
+    doc.SetCurrentFrame(90);
 
     TimelineHost host;
     NoDialogs dialogs;

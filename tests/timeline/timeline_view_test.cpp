@@ -67,7 +67,7 @@ protected:
 TEST_F(TimelineView, AQuickClickSelectsAndMovesTheFrameWithoutDragging) {
     Click({X(100), 10});
     EXPECT_TRUE(scene->Selected());
-    EXPECT_EQ(doc.CurrentFrame, 100);
+    EXPECT_EQ(doc.CurrentFrame(), 100);
     EXPECT_TRUE(prompter.beeps.empty());
 
     // A press on the selected scene's end released before the hold time does not drag.
@@ -75,7 +75,7 @@ TEST_F(TimelineView, AQuickClickSelectsAndMovesTheFrameWithoutDragging) {
     EXPECT_FALSE(view->Armed());
     EXPECT_TRUE(prompter.beeps.empty());
     EXPECT_EQ(scene->EndFrame, 300);
-    EXPECT_EQ(doc.CurrentFrame, 200);
+    EXPECT_EQ(doc.CurrentFrame(), 200);
 
     // A click elsewhere on another bar selects that alone; with Shift it adds.
     Click({X(100), 45});
@@ -87,7 +87,7 @@ TEST_F(TimelineView, AQuickClickSelectsAndMovesTheFrameWithoutDragging) {
     // A click on nothing clears the selection and still moves the frame.
     Click({X(280), 100});
     EXPECT_FALSE(a->Selected() || b->Selected());
-    EXPECT_EQ(doc.CurrentFrame, 280);
+    EXPECT_EQ(doc.CurrentFrame(), 280);
 }
 
 TEST_F(TimelineView, AHeldPressArmsWithABeepAndReleasingInPlaceChangesNothing) {
@@ -122,7 +122,7 @@ TEST_F(TimelineView, AHeldDragOfAnEdgeStretchesTheSceneInOneUndoStep) {
     EXPECT_EQ(scene->EndFrame, 202);
     EXPECT_EQ(b->EndFrame, 202);
     EXPECT_NE(KeyFrames(*b), (std::vector<int32_t>{0, 100, 200}));
-    EXPECT_EQ(doc.CurrentFrame, 200);
+    EXPECT_EQ(doc.CurrentFrame(), 200);
     doc.Undo();
     EXPECT_EQ(scene->EndFrame, 300);
     EXPECT_EQ(a->EndFrame, 200);
@@ -174,28 +174,28 @@ TEST_F(TimelineView, KeysMoveTheCurrentFrameWithinTheShow) {
         {Qt::Key_End, {}, 5, 299},
     };
     for (const Case& c : cases) {
-        doc.CurrentFrame = c.from;
+        doc.SetCurrentFrame(c.from);
         QTest::keyClick(view.get(), static_cast<Qt::Key>(c.key), c.modifiers);
-        EXPECT_EQ(doc.CurrentFrame, c.to) << "key " << c.key << " from " << c.from;
+        EXPECT_EQ(doc.CurrentFrame(), c.to) << "key " << c.key << " from " << c.from;
     }
     // Tab steps to the selected element's next key, Shift+Tab to the one before.
     Click({X(100), 45}); // A: keys at 20, 80 and 140
-    doc.CurrentFrame = 50;
+    doc.SetCurrentFrame(50);
     QTest::keyClick(view.get(), Qt::Key_Tab);
-    EXPECT_EQ(doc.CurrentFrame, 80);
+    EXPECT_EQ(doc.CurrentFrame(), 80);
     QTest::keyPress(view.get(), Qt::Key_Shift);
     EXPECT_TRUE(doc.ShiftDown); // the document's flag, shared with the stage
     QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyRelease(view.get(), Qt::Key_Shift);
     EXPECT_FALSE(doc.ShiftDown);
-    EXPECT_EQ(doc.CurrentFrame, 20);
+    EXPECT_EQ(doc.CurrentFrame(), 20);
 
     QTest::keyClick(view.get(), Qt::Key_P);
     QTest::keyClick(view.get(), Qt::Key_R);
-    doc.CurrentFrame = 50;
+    doc.SetCurrentFrame(50);
     QTest::keyClick(view.get(), Qt::Key_0);
     EXPECT_EQ(host.plays, (std::vector<int>{1, -1, 1}));
-    EXPECT_EQ(doc.CurrentFrame, 0);
+    EXPECT_EQ(doc.CurrentFrame(), 0);
 
     // Delete removes the selected elements of the scene at the current frame.
     Click({X(100), 57}); // B
@@ -225,7 +225,7 @@ TEST_F(TimelineView, ScrollingFollowsTheFrameAndScrubbingMovesIt) {
     EXPECT_EQ(across->singleStep(), FrameToX(5, 30));
 
     view->ScrollToFrame(700, true);
-    EXPECT_EQ(doc.CurrentFrame, 700);
+    EXPECT_EQ(doc.CurrentFrame(), 700);
     EXPECT_GT(across->value(), 0);
     const int x = X(700) - across->value();
     EXPECT_GE(x, 0);
@@ -233,12 +233,12 @@ TEST_F(TimelineView, ScrollingFollowsTheFrameAndScrubbingMovesIt) {
     EXPECT_EQ(host.stageRefreshes, 1);
     view->ScrollToFrame(10, false);
     EXPECT_EQ(across->value(), 0);
-    EXPECT_EQ(doc.CurrentFrame, 10);
+    EXPECT_EQ(doc.CurrentFrame(), 10);
 
     // Dragging the scroll bar makes the frame in the middle of the view current.
     across->setValue(300);
     const int innerWidth = view->viewport()->width() - 60;
-    EXPECT_EQ(doc.CurrentFrame, XToFrame(300 + innerWidth / 2, 30));
+    EXPECT_EQ(doc.CurrentFrame(), XToFrame(300 + innerWidth / 2, 30));
 }
 
 TEST_F(TimelineView, ControlClickKeysTheChangedElementsAtTheFrame) {
@@ -246,7 +246,7 @@ TEST_F(TimelineView, ControlClickKeysTheChangedElementsAtTheFrame) {
     a->State[EastWest] = 55; // moved on the stage
     const int keysBefore = a->KeyCount();
     Click({X(100), 100}, Qt::ControlModifier);
-    EXPECT_EQ(doc.CurrentFrame, 100);
+    EXPECT_EQ(doc.CurrentFrame(), 100);
     EXPECT_EQ(a->KeyCount(), keysBefore + 1);
     EXPECT_EQ(a->Keys()[2].Frame, 80);
     EXPECT_FALSE(a->Selected()); // a click on nothing cleared the selection first

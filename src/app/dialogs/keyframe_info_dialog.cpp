@@ -65,7 +65,7 @@ KeyFrameInfoDialog::KeyFrameInfoDialog(CDoc& doc, Element& element, int index, K
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, [this] {
         Store();
-        doc_.GoToFrame(doc_.CurrentFrame, true);
+        doc_.GoToFrame(doc_.CurrentFrame(), true);
     });
     connect(cut, &QPushButton::clicked, this, &KeyFrameInfoDialog::Cut);
     connect(paste, &QPushButton::clicked, this, &KeyFrameInfoDialog::Paste);
