@@ -29,9 +29,9 @@ class QtFramePrompter;
 class QtInfoDialogs;
 class SteadyPlayClock;
 
-// The main window. Its client area is split as the program has always laid it out: the stage
-// at the top left, the monitor above the transport controls at the top right, and the timeline
-// across the bottom.
+// The main window. Its client area is split so that the plan and the camera's picture stand
+// side by side, where a user compares them while editing: the stage at the top left, the
+// monitor above the transport controls at the top right, and the timeline across the bottom.
 class CMainFrame : public QMainWindow, public DocObserver {
     Q_OBJECT
 public:

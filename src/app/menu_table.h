@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-// The program's commands, by the numbers they have always had (the show and set files never
-// store them; the numbers only keep the menu, the toolbar and the accelerators in step).
+// The program's commands, by number: the numbers keep the menu, the toolbar and the
+// accelerators in step (the show and set files never store them).
 enum CommandId : int {
     ID_TRANSPORT_REVERSE = 150,
     ID_TRANSPORT_STOP = 151,

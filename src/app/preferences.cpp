@@ -80,7 +80,9 @@ int UnitsFromText(const std::string& text) {
 }
 
 int CamerasFromText(const std::string& text) {
-    return std::atoi(text.c_str()) % 4; // C++ keeps the sign, as the count always has
+    // The remainder keeps the sign of what was typed, so a negative count stays out of the
+    // range the dialog accepts.
+    return std::atoi(text.c_str()) % 4;
 }
 
 PreferenceTexts CurrentPreferenceTexts(const CDoc& doc) {

@@ -10,7 +10,7 @@ class CDoc;
 // dialog, so that they can be checked without one.
 struct RatioEntry {
     const char* text;
-    float ratio; // height over width, exactly as the list has always had it
+    float ratio; // height over width, as float32: shows store it, so it must match exactly
 };
 struct FrameRateEntry {
     const char* text;

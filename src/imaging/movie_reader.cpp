@@ -48,8 +48,8 @@ bool SizeAllowed(const AVCodecParameters* parameters) {
            parameters->height <= CPicture::kMaxReadSide;
 }
 
-// The first video stream in the file's order (the one the program has always shown, even where
-// FFmpeg would judge another one "best").
+// The first video stream in the file's order, even where FFmpeg would judge another one
+// "best": the frames a show keys by number must stay the same whichever FFmpeg reads them.
 int FirstVideoStream(const AVFormatContext* format) {
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)

@@ -307,8 +307,8 @@ bool CDoc::LocateFile(ElementKind kind, std::string& path) {
     default:
         break;
     }
-    // Cancelling the chooser counts as found, as it always has: the element keeps the path in
-    // the project folder.
+    // Cancelling the chooser counts as found: the element keeps the path in the project folder,
+    // so the show still names the file for a later session that can reach it.
     if (const auto chosen = prompter_.AskOpenFile(options)) {
         Modified = true;
         SetProjectFolderFrom(*chosen);

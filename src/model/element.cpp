@@ -204,8 +204,8 @@ bool Element::DeleteKey(int index) {
 }
 
 void Element::NormalizeKeys() {
-    // A selection sort, so keys on equal frames come out in the order the program has always
-    // given them.
+    // A selection sort: keys on equal frames come out in a fixed order, so a show saved,
+    // read and saved again is the same file.
     const size_t n = keys_.size();
     for (size_t i = 0; i + 1 < n; ++i) {
         size_t smallest = i;

@@ -30,7 +30,8 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
-// Rounds as the program always has: add 0.5 and truncate.
+// Rounds half up by adding 0.5 and truncating, so that a value typed into a dialog and shown
+// again reads the same in every version of a show.
 int Round(double value) {
     return TruncTo<int>(value + 0.5);
 }

@@ -139,7 +139,8 @@ double CVrmlWriter::KeyTime(int64_t frame) const {
 }
 
 void CVrmlWriter::WriteHeader() {
-    // Whole seconds, as the time sensor has always counted; at least one, which VRML needs.
+    // Whole seconds, so that the world's timing matches worlds made from the same show before;
+    // at least one, which VRML needs.
     const int32_t cycle = std::max(showLength_ / FramesPerSecond(doc_.FrameRate), 1);
     Put("#VRML V2.0 utf8\n\n");
     Put("NavigationInfo {\n");

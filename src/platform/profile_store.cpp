@@ -11,8 +11,8 @@
 
 namespace {
 
-// Section and key names match without regard to letter case, as they always have in
-// initialisation files.
+// Section and key names match without regard to letter case, so a settings file edited by
+// hand ("[stage]", "showgrid=1") still counts.
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
