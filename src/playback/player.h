@@ -94,8 +94,7 @@ public:
     bool MoveCamera = false;
     bool PlayAudio = true;
     bool TestFrameRate = false;
-    // Of the present or last play: passes run and passes that took over 1.25 periods.
-    int64_t Passes() const { return passes_; }
+    // Of the present or last play: the passes that took over 1.25 periods.
     int64_t Late() const { return late_; }
     WavePlayer& Sound() { return sound_; }
 
