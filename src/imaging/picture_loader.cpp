@@ -8,7 +8,6 @@
 #include "model/texture_ref.h"
 #include "platform/prompter.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -204,17 +203,13 @@ void PictureLoader::PrepareMovieFrames() {
 
 void PictureLoader::PrepareMovieFrames(const FrameState& frame) {
     // Skylight mode has no movies: a TextureRef of 1000 or more there is a tiling.
-    if (!frame.Scene || doc_.RostrumMode)
+    if (doc_.RostrumMode)
         return;
-    const int children =
-        std::min(frame.Scene->ChildCount(), static_cast<int>(frame.ChildStates.size()));
-    for (int i = 0; i < children; ++i) {
-        const Element& child = *frame.Scene->GetChild(i);
-        const KeyFrame& state = frame.ChildStates[static_cast<size_t>(i)];
+    ForEachChildState(frame, [this](const Element& child, const KeyFrame& state) {
         if (child.Kind() == ElementKind::Actor && state.Hidden != -1 &&
             TextureRefParts::IsMovie(child.TextureRef))
             PrepareMovieFrame(child, state);
-    }
+    });
 }
 
 int PictureLoader::PrepareMovieFrame(const Element& actor, const KeyFrame& state) {

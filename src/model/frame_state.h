@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/element.h"
 #include "model/keyframe.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 class CDoc;
-class Element;
 
 // One frame of the show as the views draw it: the scene there, the state of the scene and of
 // each of its children, and the pose of the camera the monitor looks through. The document
@@ -20,6 +21,16 @@ struct FrameState {
     std::vector<KeyFrame> ChildStates; // one a child of the scene, in order
     KeyFrame Camera;
 };
+
+// Calls visit(child, state) for each child of the frame's scene, in order.
+template <typename Visit> void ForEachChildState(const FrameState& frame, Visit visit) {
+    if (!frame.Scene)
+        return;
+    const size_t count =
+        std::min(static_cast<size_t>(frame.Scene->ChildCount()), frame.ChildStates.size());
+    for (size_t i = 0; i < count; ++i)
+        visit(*frame.Scene->GetChild(static_cast<int>(i)), frame.ChildStates[i]);
+}
 
 // The frame as its keys give it, changing nothing in the show.
 FrameState EvaluateFrame(const CDoc& doc, int32_t frame);

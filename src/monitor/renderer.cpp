@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace WorldUnits;
@@ -124,12 +123,10 @@ bool MonitorRenderer::RenderScene(const CDoc& doc, const FrameState& frame, int 
         DrawPanels(*scene->GetSet(), fade);
     glDisable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    const int children = std::min(scene->ChildCount(), static_cast<int>(frame.ChildStates.size()));
-    for (int i = 3; i < children; ++i) {
-        const Element& child = *scene->GetChild(i);
+    ForEachChildState(frame, [&](const Element& child, const KeyFrame& state) {
         if (child.Kind() == ElementKind::Actor)
-            DrawActor(doc, child, frame.ChildStates[static_cast<size_t>(i)], fade);
-    }
+            DrawActor(doc, child, state, fade);
+    });
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);

@@ -183,16 +183,10 @@ void StagePainter::Paint(Surface surface, const QRect& visible, const QSize& tot
 }
 
 template <typename Visit> void StagePainter::ForEachActor(Visit visit) const {
-    if (!frame_.Scene)
-        return;
-    const int children =
-        std::min(frame_.Scene->ChildCount(), static_cast<int>(frame_.ChildStates.size()));
-    for (int i = 0; i < children; ++i) {
-        const Element& child = *frame_.Scene->GetChild(i);
-        const KeyFrame& state = frame_.ChildStates[static_cast<size_t>(i)];
+    ForEachChildState(frame_, [&](const Element& child, const KeyFrame& state) {
         if (child.Kind() == ElementKind::Actor && state.Hidden != -1)
             visit(child, state);
-    }
+    });
 }
 
 QPoint StagePainter::Centre(const KeyFrame& pose) const {
