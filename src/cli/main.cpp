@@ -22,6 +22,7 @@ Verbs:
   render     the monitor's picture of a frame, as PNG
   plan       the stage plan of a frame, as PNG
   movie      a range of the show as an AVI movie or Targa sequence, or the show as a VRML world
+  batch      each of a list of shows as an AVI movie (and a reverse one), with an edit log
   timeline   the timeline of a show at a frame, as PNG
   vtr        ask a tape deck on a serial port for its status or timecode, stop it, or start an
              insert edit
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
         {"timecode", RunTimecode}, {"dump", RunDump},         {"convert", RunConvert},
         {"eval", RunEval},         {"texture", RunTexture},   {"render", RunRender},
         {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie},
-        {"vtr", RunVtr},           {"script", RunScript}};
+        {"batch", RunBatch},       {"vtr", RunVtr},           {"script", RunScript}};
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

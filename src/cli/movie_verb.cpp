@@ -1,22 +1,18 @@
 #include "cli/arguments.h"
 #include "cli/cli_show.h"
-#include "cli/image_output.h"
+#include "cli/movie_options.h"
 #include "cli/verbs.h"
 
 #include "model/doc.h"
+#include "model/show_length.h"
 #include "model/timecode.h"
 #include "monitor/offscreen_frames.h"
 #include "output/avi_codecs.h"
 #include "output/movie_settings.h"
 #include "output/movie_writer.h"
-#include "model/show_length.h"
 
 #include <cctype>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -48,14 +44,6 @@ struct MovieRequest {
     int startHold = 0, endHold = 0;
 };
 
-std::string Help() {
-    std::string help = kHelp;
-    for (const AviCodec& codec : AvailableAviCodecs())
-        help += "  " + std::string(codec.name) +
-                std::string(10 - std::string(codec.name).size(), ' ') + codec.description + "\n";
-    return help;
-}
-
 std::optional<MovieFormat> FormatOf(const std::string& path, int targaBits) {
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension)
@@ -67,34 +55,6 @@ std::optional<MovieFormat> FormatOf(const std::string& path, int targaBits) {
     if (extension == ".tga")
         return targaBits == 16 ? MovieFormat::Targa16 : MovieFormat::Targa24;
     return std::nullopt;
-}
-
-// A whole-number option and the values it takes.
-struct NumberOption {
-    const char* name;
-    int* value;
-    int least, most;
-
-    std::string Range() const {
-        if (most == std::numeric_limits<int>::max())
-            return "a whole number of " + std::to_string(least) + " or more";
-        return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
-    }
-};
-
-// Digits in one to four fields, separated as timecode is ("00:00:03:10", "3:10", "100").
-bool IsTimecodeText(const std::string& text) {
-    const int fields = TimecodeFieldCount(text);
-    return fields >= 1 && fields <= 4 &&
-           text.find_first_not_of("0123456789:;.") == std::string::npos;
-}
-
-std::optional<double> ParseRate(const std::string& text) {
-    char* end = nullptr;
-    const double rate = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(rate > 0) || rate > 1000)
-        return std::nullopt;
-    return rate;
 }
 
 // Reads the command line over the profile's Movie settings; false ends the verb with exitCode.
@@ -120,33 +80,16 @@ bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Argument
     if (!format)
         return fail(request.out + ": the output must end in .avi, .tga or .wrl");
     request.format = *format;
-    if (const auto rate = arguments.Value("rate")) {
-        const auto parsed = ParseRate(*rate);
-        if (!parsed)
-            return fail("--rate takes frames per second above 0, such as 29.97");
-        request.settings.frameRate = *parsed;
-    }
-    if (const auto size = arguments.Value("size"))
-        if (!ParseSize(*size, request.settings.width, request.settings.height))
-            return fail("--size takes WxH, each side 1 to 8192");
-    if (const auto codec = arguments.Value("codec"))
-        request.options.codec = *codec;
-    if (request.format == MovieFormat::Avi && !FindAviCodec(request.options.codec))
-        return fail("the codec \"" + request.options.codec +
-                    "\" is not available here; see --help for those that are");
+    std::string error;
+    if (!ParseMovieLook(arguments, request.format == MovieFormat::Avi, request.settings,
+                        request.options, error))
+        return fail(error);
     const NumberOption numbers[] = {
-        {"quality", &request.options.quality, kMinQuality, kMaxQuality},
         {"key-every", &request.options.keyFrameEvery, kMinKeyFrameEvery, kMaxKeyFrameEvery},
-        {"start-hold", &request.startHold, 0, std::numeric_limits<int>::max()},
-        {"end-hold", &request.endHold, 0, std::numeric_limits<int>::max()}};
-    for (const NumberOption& option : numbers) {
-        if (const auto text = arguments.Value(option.name)) {
-            const auto number = ParseInt(*text);
-            if (!number || *number < option.least || *number > option.most)
-                return fail("--" + std::string(option.name) + " takes " + option.Range());
-            *option.value = *number;
-        }
-    }
+        {"start-hold", &request.startHold, 0},
+        {"end-hold", &request.endHold, 0}};
+    if (!ParseNumbers(arguments, numbers, error))
+        return fail(error);
     for (const char* name : {"start", "end"})
         if (const auto text = arguments.Value(name); text && !IsTimecodeText(*text))
             return fail("--" + std::string(name) + " takes a timecode such as 00:00:03:10 or a " +
@@ -157,27 +100,10 @@ bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Argument
     return true;
 }
 
-// "N Percent Done" on stderr, at most once a second.
-class ProgressLine {
-public:
-    void operator()(const std::string& status) {
-        const auto now = std::chrono::steady_clock::now();
-        if (status.empty() || (printed_ && now - last_ < std::chrono::seconds(1)))
-            return;
-        std::cerr << "movie: " << status << "\n";
-        last_ = now;
-        printed_ = true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_;
-    bool printed_ = false;
-};
-
 } // namespace
 
 int RunMovie(const std::vector<std::string>& args) {
-    const std::string help = Help();
+    const std::string help = std::string(kHelp) + CodecList();
     Arguments arguments;
     int exitCode = 0;
     if (!ParseVerb("movie", help.c_str(), args,
@@ -197,9 +123,7 @@ int RunMovie(const std::vector<std::string>& args) {
     OffscreenFrames frames(doc);
     if (request.format != MovieFormat::Vrml) {
         std::string error;
-        const RenderOptions options{cli.Profile().GetFlag(Settings::ShowGrid),
-                                    cli.Profile().GetFlag(Settings::ShowSet)};
-        if (!frames.Open(settings.width, settings.height, options, error))
+        if (!OpenMovieFrames(frames, cli.Profile(), settings, error))
             return Fail("movie: " + error);
     }
     if (!cli.Load(request.show))
@@ -220,7 +144,7 @@ int RunMovie(const std::vector<std::string>& args) {
     CMovieWriter writer(doc, frames);
     writer.SetOptions(request.options);
     writer.ChooseOptions = [](AviOptions&) { return true; }; // chosen on the command line
-    writer.ShowStatus = ProgressLine();
+    writer.ShowStatus = ProgressLine("movie: ");
     writer.Init(request.out, request.format, settings.frameRate, settings.width, settings.height);
     if (!writer.OpenOutput(false))
         return Fail("movie: " + writer.Error());

@@ -14,6 +14,7 @@ int RunRender(const std::vector<std::string>& args);
 int RunPlan(const std::vector<std::string>& args);
 int RunTimeline(const std::vector<std::string>& args);
 int RunMovie(const std::vector<std::string>& args);
+int RunBatch(const std::vector<std::string>& args);
 int RunVtr(const std::vector<std::string>& args);
 int RunScript(const std::vector<std::string>& args);
 
