@@ -34,9 +34,9 @@ std::string SaveChangesText(const std::string& name, const char* emptyName) {
 
 std::string ShowTitle(const std::string& path) {
     if (path.empty())
-        return "Lanternfly";
+        return "Kestrel";
     // Letter case is kept: on this system it tells one file from another.
-    return "Lanternfly - " + path.substr(0, path.size() - LowerExtension(path).size());
+    return "Kestrel - " + path.substr(0, path.size() - LowerExtension(path).size());
 }
 
 CDoc::CDoc(ProfileStore& profile, Prompter& prompter) : profile_(profile), prompter_(prompter) {

@@ -209,7 +209,7 @@ private:
     std::vector<SettingWatch> watches_;
 };
 
-// The window title for a show path: "Lanternfly", then " - " and the whole path without the
+// The window title for a show path: "Kestrel", then " - " and the whole path without the
 // file name's extension.
 std::string ShowTitle(const std::string& path);
 

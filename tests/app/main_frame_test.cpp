@@ -24,7 +24,7 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     ScriptedPrompter prompter;
     CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter);
     app.Start({});
-    EXPECT_EQ(app.MainFrame().windowTitle(), "Lanternfly");
+    EXPECT_EQ(app.MainFrame().windowTitle(), "Kestrel");
     EXPECT_TRUE(app.MainFrame().isVisible());
     ASSERT_EQ(app.Doc().SceneCount(), 1);
     EXPECT_EQ(app.Doc().Scene(0)->ChildCount(), 4);
@@ -55,7 +55,7 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     broken.Start((dir / "missing.json").string());
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Couldn't read file"});
     EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
-    EXPECT_EQ(broken.MainFrame().windowTitle(), "Lanternfly");
+    EXPECT_EQ(broken.MainFrame().windowTitle(), "Kestrel");
 }
 
 TEST(MainFrame, ClosingOffersToSaveAChangedShow) {

@@ -229,7 +229,7 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
         << "the pane has its size back";
 
     // A narrower window: the stage keeps its width and the monitor its shape.
-    const std::string window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+    const std::string window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
     ASSERT_FALSE(window.empty());
     const unsigned long windowId = std::stoul(window);
     screen.XDoTool({"windowsize", std::to_string(windowId), "900", "1000"});

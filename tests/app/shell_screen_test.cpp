@@ -42,7 +42,7 @@ TEST(ShellScreen, OpenAShowThroughTheFileMenuFlipASettingAndExit) {
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+        window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
     }
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
     std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up picture
@@ -94,7 +94,7 @@ TEST(ShellScreen, ALinkUnderAnotherNameRunsThePictureEdition) {
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        window = screen.XDoTool({"search", "--name", "^Lanternfly"});
+        window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
     }
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
     std::this_thread::sleep_for(std::chrono::seconds(4));

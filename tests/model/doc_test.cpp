@@ -197,12 +197,12 @@ TEST_F(DocTest, KeyFrameNearWrapsAround) {
 
 TEST(ShowTitle, TheWholePathWithoutTheExtensionInItsOwnCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "Lanternfly"},
-        {"/home/me/my.shows/stage.shw", "Lanternfly - /home/me/my.shows/stage"},
-        {"/home/me/Stage.SHW", "Lanternfly - /home/me/Stage"},
-        {"/home/me/take.v2/my.show.json", "Lanternfly - /home/me/take.v2/my.show"},
-        {"/home/me/.shows/stage", "Lanternfly - /home/me/.shows/stage"},
-        {"C:\\Shows\\Walk.shw", "Lanternfly - C:\\Shows\\Walk"},
+        {"", "Kestrel"},
+        {"/home/me/my.shows/stage.shw", "Kestrel - /home/me/my.shows/stage"},
+        {"/home/me/Stage.SHW", "Kestrel - /home/me/Stage"},
+        {"/home/me/take.v2/my.show.json", "Kestrel - /home/me/take.v2/my.show"},
+        {"/home/me/.shows/stage", "Kestrel - /home/me/.shows/stage"},
+        {"C:\\Shows\\Walk.shw", "Kestrel - C:\\Shows\\Walk"},
     };
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ShowTitle(path), title) << path;
