@@ -27,6 +27,10 @@ void QtPrompter::ShowMessage(const std::string& text) {
     QMessageBox::information(parent_, kTitle, Text(text));
 }
 
+void QtPrompter::ShowError(const std::string& text) {
+    QMessageBox::critical(parent_, kTitle, Text(text));
+}
+
 bool QtPrompter::AskYesNo(const std::string& text) {
     return QMessageBox::question(parent_, kTitle, Text(text), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;

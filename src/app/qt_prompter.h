@@ -13,6 +13,7 @@ public:
     void Attach(QWidget* parent, QStatusBar* statusBar);
 
     void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     bool AskFindMissingFile(const std::string& path) override;
     std::optional<std::string> AskOpenFile(const FileDialogOptions& options) override;

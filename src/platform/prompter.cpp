@@ -22,6 +22,10 @@ void NonInteractivePrompter::ShowMessage(const std::string& text) {
     sink_(OneLine(text));
 }
 
+void NonInteractivePrompter::ShowError(const std::string& text) {
+    ShowMessage(text);
+}
+
 bool NonInteractivePrompter::AskYesNo(const std::string& text) {
     sink_(OneLine(text) + " (answered No)");
     return false;

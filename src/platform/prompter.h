@@ -25,6 +25,8 @@ public:
 
     // A message box with an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The same with the stop icon: something the user asked for cannot be done.
+    virtual void ShowError(const std::string& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
     // The "File not Found !" dialog for a path; true when the user wants to look for it.
@@ -51,6 +53,7 @@ public:
     explicit NonInteractivePrompter(void (*sink)(const std::string& line)) : sink_(sink) {}
 
     void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     bool AskFindMissingFile(const std::string& path) override;
     std::optional<std::string> AskOpenFile(const FileDialogOptions& options) override;

@@ -26,9 +26,9 @@ bool WavePlayer::Open(const std::string& path, int32_t startFrame, int32_t frame
     if (walk != WaveWalk::Ready) {
         CloseFile();
         if (walk == WaveWalk::NotRiff)
-            prompter_.ShowMessage("Not a valid RIFF file");
+            prompter_.ShowError("Not a valid RIFF file");
         else if (walk == WaveWalk::NotWave)
-            prompter_.ShowMessage("Not a valid WAV file");
+            prompter_.ShowError("Not a valid WAV file");
         return false;
     }
     dataBytes_ = data.Bytes;
@@ -50,23 +50,23 @@ uint64_t WavePlayer::LengthInFrames(int32_t frameRate) const {
 bool WavePlayer::Play(int32_t startFrame, int32_t frameRate) {
     Stop();
     if (!IsPlayableFormat(format_)) {
-        prompter_.ShowMessage("Cannot play this kind of sound (format " +
-                              std::to_string(format_.SampleTag()) + ", " +
-                              std::to_string(format_.BitsPerSample) + " bits per sample)");
+        prompter_.ShowError("Cannot play this kind of sound (format " +
+                            std::to_string(format_.SampleTag()) + ", " +
+                            std::to_string(format_.BitsPerSample) + " bits per sample)");
         return false;
     }
     const int result = output_.Open(device_, format_);
     if (result != 0) {
         Stop();
         if (result == -EBUSY)
-            prompter_.ShowMessage("The sound device is in use by another program");
+            prompter_.ShowError("The sound device is in use by another program");
         else
-            prompter_.ShowMessage("Error opening wave output device " + std::to_string(result) +
-                                  "\n");
+            prompter_.ShowError("Error opening wave output device " + std::to_string(result) +
+                                "\n");
         return false;
     }
     if (filePath_.empty()) {
-        prompter_.ShowMessage("No clip to play!");
+        prompter_.ShowError("No clip to play!");
         return false;
     }
     if (!Open(filePath_, startFrame, frameRate, false))

@@ -66,8 +66,10 @@ TEST_F(WaveTest, OpenReportsEachKindOfBadFile) {
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.messages.clear();
+        prompter.errors.clear();
         EXPECT_EQ(player.Open(File(c.bytes), 0, 3000, true), c.opens);
         EXPECT_EQ(prompter.messages, c.messages);
+        EXPECT_EQ(prompter.errors, c.messages); // with the stop icon
     }
     prompter.messages.clear();
     EXPECT_FALSE(player.Open((dir / "missing.wav").string(), 0, 3000, true));
@@ -193,14 +195,14 @@ TEST_F(WaveTest, AnyOtherFormatGivesOneMessageAndNoSound) {
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        prompter.messages.clear();
+        prompter.errors.clear();
         ASSERT_TRUE(player.Open(File(Riff(Chunk("fmt ", c.format) + Chunk("data", Samples(400)))),
                                 0, 3000, true));
         EXPECT_FALSE(player.Play(0, 3000));
-        ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0], "Cannot play this kind of sound (format " +
-                                            std::to_string(c.sampleTag) + ", " +
-                                            std::to_string(c.bits) + " bits per sample)");
+        ASSERT_EQ(prompter.errors.size(), 1u);
+        EXPECT_EQ(prompter.errors[0], "Cannot play this kind of sound (format " +
+                                          std::to_string(c.sampleTag) + ", " +
+                                          std::to_string(c.bits) + " bits per sample)");
         EXPECT_FALSE(player.IsPlaying());
     }
 }
@@ -232,6 +234,7 @@ TEST_F(WaveTest, DeviceFailuresAreTold) {
         ASSERT_TRUE(sound.Open(path, 0, 3000, true));
         EXPECT_FALSE(sound.Play(0, 3000));
         EXPECT_EQ(asked.messages, Messages{c.message});
+        EXPECT_EQ(asked.errors, Messages{c.message}); // with the stop icon
         EXPECT_FALSE(sound.IsPlaying());
         sound.Stop();
     }
@@ -240,6 +243,7 @@ TEST_F(WaveTest, DeviceFailuresAreTold) {
 TEST_F(WaveTest, PlayWithoutAFileSaysSo) {
     EXPECT_FALSE(player.Play(0, 3000));
     EXPECT_EQ(prompter.messages, Messages{"No clip to play!"});
+    EXPECT_EQ(prompter.errors, prompter.messages); // with the stop icon
 }
 
 TEST_F(WaveTest, StopIsSafeFromEveryState) {

@@ -16,6 +16,7 @@ public:
     std::deque<std::optional<int32_t>> colors;
 
     std::vector<std::string> messages;
+    std::vector<std::string> errors; // the messages shown with the stop icon
     std::vector<std::string> questions;
     std::vector<std::string> missing;
     std::vector<FileDialogOptions> dialogs;
@@ -24,6 +25,10 @@ public:
     std::string status;
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowError(const std::string& text) override {
+        messages.push_back(text);
+        errors.push_back(text);
+    }
     bool AskYesNo(const std::string& text) override {
         questions.push_back(text);
         return Next(yesNo, false);

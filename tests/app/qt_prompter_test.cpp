@@ -1,0 +1,50 @@
+#include "app/qt_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs a prompt, hands the modal dialog it opens to `look` and closes that dialog.
+template <typename Dialog>
+void LookAtDialog(const std::function<void()>& prompt, const std::function<void(Dialog&)>& look) {
+    QTimer timer;
+    bool seen = false;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            look(*dialog);
+            dialog->reject();
+        }
+    });
+    timer.start();
+    prompt();
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+TEST(QtPrompter, ErrorsShowTheStopIconAndMessagesTheInformationIcon) {
+    QtPrompter prompter;
+    const struct {
+        std::function<void(const std::string&)> show;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {[&](const std::string& text) { prompter.ShowError(text); }, QMessageBox::Critical},
+        {[&](const std::string& text) { prompter.ShowMessage(text); }, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        LookAtDialog<QMessageBox>([&] { c.show("No clip to play!"); },
+                                  [&](QMessageBox& box) {
+                                      EXPECT_EQ(box.icon(), c.icon);
+                                      EXPECT_EQ(box.text(), "No clip to play!");
+                                      EXPECT_EQ(box.windowTitle(), "Kestrel");
+                                  });
+    }
+}
