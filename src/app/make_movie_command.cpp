@@ -4,9 +4,9 @@
 #include "app/make_movie_dialog.h"
 #include "app/movie_progress.h"
 #include "model/doc.h"
+#include "model/show_length.h"
 #include "monitor/monitor_frames.h"
 #include "output/movie_writer.h"
-#include "model/show_length.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 
@@ -20,7 +20,7 @@ std::optional<std::string> AskMovieFile(CDoc& doc, MovieFormat format) {
     FileDialogOptions options;
     options.filter = choice.filter;
     options.defaultExtension = choice.extension;
-    options.initialFolder = doc.ProjectFolder;
+    options.initialFolder = doc.DialogFolder();
     return doc.Prompts().AskSaveFile(options);
 }
 

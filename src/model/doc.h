@@ -183,6 +183,9 @@ public:
     void AddRecentFile(const std::string& path);
     // Remembers the folder of a file the user chose, here and in the profile.
     void SetProjectFolderFrom(const std::string& path);
+    // The folder file choosers open in: the last one used, or else the open show's; empty
+    // (the working folder) when neither is a folder on this machine.
+    std::string DialogFolder() const;
 
 private:
     void ReadSettings();

@@ -37,6 +37,17 @@ void CDoc::SetProjectFolderFrom(const std::string& path) {
     profile_.Write(Settings::ProjectFolder, ProjectFolder);
 }
 
+std::string CDoc::DialogFolder() const {
+    // The profile's folder may come from another system (the default is "\\"), and a chooser
+    // shows a folder it cannot enter as the file name.
+    for (const std::string& folder : {ProjectFolder, FolderOf(ShowPath)}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            return folder;
+    }
+    return {};
+}
+
 bool CDoc::AskSaveChanges(const std::string& name, const char* emptyName) {
     return prompter_.AskYesNo(SaveChangesText(name, emptyName));
 }
@@ -131,7 +142,7 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
     element->KeyColor = DefaultKeyColor;
 
     auto ask = [&](const char* filter) {
-        return prompter_.AskOpenFile({filter, ProjectFolder, {}, {}, false});
+        return prompter_.AskOpenFile({filter, DialogFolder(), {}, {}, false});
     };
     auto setFile = [&](const std::string& path) {
         element->SetFilePath(path);
@@ -286,7 +297,7 @@ bool CDoc::LocateFile(ElementKind kind, std::string& path) {
         prompter_.SetStatusText({});
         return false;
     }
-    FileDialogOptions options{"All Files *.*|*.*||", ProjectFolder, {}, {}, false};
+    FileDialogOptions options{"All Files *.*|*.*||", DialogFolder(), {}, {}, false};
     switch (kind) {
     case ElementKind::Actor:
         options.defaultExtension = "bmp";

@@ -86,7 +86,7 @@ void CDoc::WriteChangedSets() {
 }
 
 bool CDoc::SaveShowAs() {
-    const auto path = prompter_.AskSaveFile({kShowFilter, ProjectFolder, {}, "shw", true});
+    const auto path = prompter_.AskSaveFile({kShowFilter, DialogFolder(), {}, "shw", true});
     if (!path)
         return false;
     SetShowTitle(*path);
@@ -96,7 +96,7 @@ bool CDoc::SaveShowAs() {
 bool CDoc::OpenShow() {
     if (Modified && AskSaveChanges(ShowPath, "Show File"))
         SaveShow();
-    const auto path = prompter_.AskOpenFile({kShowFilter, ProjectFolder, {}, {}, false});
+    const auto path = prompter_.AskOpenFile({kShowFilter, DialogFolder(), {}, {}, false});
     // A cancelled choice keeps the open show, still marked changed if it was.
     if (!path)
         return false;

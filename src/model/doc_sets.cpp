@@ -58,7 +58,7 @@ bool CDoc::WriteSetFile(Set& set, const std::string& path) {
 bool CDoc::OpenSet(const std::string& path, Element* scene, bool append, bool noLocate) {
     std::string chosen = path;
     if (chosen.empty()) {
-        const auto picked = prompter_.AskOpenFile({kSetFilter, ProjectFolder, {}, {}, false});
+        const auto picked = prompter_.AskOpenFile({kSetFilter, DialogFolder(), {}, {}, false});
         if (!picked)
             return false;
         chosen = *picked;
@@ -84,7 +84,7 @@ bool CDoc::SaveSet(bool askName, Element* scene) {
     if (!scene->FilePath().empty() && !askName)
         return WriteSetFile(set, scene->FilePath());
     const auto path =
-        prompter_.AskSaveFile({kSetFilter, ProjectFolder, scene->FilePath(), "set", true});
+        prompter_.AskSaveFile({kSetFilter, DialogFolder(), scene->FilePath(), "set", true});
     if (!path)
         return false;
     scene->SetFilePath(*path);
@@ -137,7 +137,8 @@ void CDoc::AddPanel(PanelKind kind) {
     panel.Selected = 1;
     panel.TextureRef = -1;
     panel.KeyColor = DefaultKeyColor;
-    if (const auto picture = prompter_.AskOpenFile({PictureFilter, ProjectFolder, {}, {}, false})) {
+    if (const auto picture =
+            prompter_.AskOpenFile({PictureFilter, DialogFolder(), {}, {}, false})) {
         panel.PicturePath = *picture;
         if (pictures_->LoadPanelPicture(panel))
             SetProjectFolderFrom(*picture);

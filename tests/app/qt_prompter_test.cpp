@@ -1,11 +1,18 @@
 #include "app/qt_prompter.h"
+#include "model/doc.h"
+#include "platform/profile_store.h"
+#include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -47,4 +54,21 @@ TEST(QtPrompter, ErrorsShowTheStopIconAndMessagesTheInformationIcon) {
                                       EXPECT_EQ(box.windowTitle(), "Kestrel");
                                   });
     }
+}
+
+// A fresh profile names the folder "\\": the chooser must neither offer it as the file name
+// nor start anywhere but a folder that is there.
+TEST(QtPrompter, FileChoosersOpenWithAnEmptyNameInTheShowsFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "shows");
+    ProfileStore profile(dir / "kestrel.ini");
+    QtPrompter prompter;
+    CDoc doc(profile, prompter);
+    doc.ShowPath = (dir / "shows" / "walk.shw").string();
+    LookAtDialog<QFileDialog>(
+        [&] { doc.OpenShow(); },
+        [&](QFileDialog& chooser) {
+            EXPECT_EQ(chooser.findChild<QLineEdit*>("fileNameEdit")->text(), "");
+            EXPECT_EQ(chooser.directory().absolutePath().toStdString(), (dir / "shows").string());
+        });
 }

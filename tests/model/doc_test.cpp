@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct Recorder : DocObserver {
@@ -64,12 +66,46 @@ TEST_F(DocTest, ReadsStoredSettings) {
     EXPECT_EQ(doc.ProjectFolder, "/shows/");
 }
 
+TEST_F(DocTest, FileChoosersOpenInAFolderThatIsThere) {
+    std::filesystem::create_directories(dir / "shows");
+    std::filesystem::create_directories(dir / "pictures");
+    const std::string shows = (dir / "shows").string() + "/";
+    const std::string pictures = (dir / "pictures").string() + "/";
+    const struct {
+        const char* name;
+        std::string lastFolder;
+        std::string showPath;
+        std::string opensIn;
+    } cases[] = {
+        // "\\" is the folder setting's default: never offered as a name to a chooser.
+        {"default folder, new show", "\\", "", ""},
+        {"default folder, saved show", "\\", shows + "walk.shw", shows},
+        {"last folder used", pictures, shows + "walk.shw", pictures},
+        {"last folder gone", (dir / "gone/").string(), shows + "walk.shw", shows},
+        {"neither there", "C:\\Shows\\", "C:\\Shows\\walk.shw", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.Write(Settings::ProjectFolder, c.lastFolder);
+        CDoc doc(profile, prompter);
+        doc.ShowPath = c.showPath;
+        prompter.dialogs.clear();
+        doc.OpenShow();
+        doc.SaveShowAs();
+        ASSERT_EQ(prompter.dialogs.size(), 2u);
+        for (const FileDialogOptions& asked : prompter.dialogs) {
+            EXPECT_EQ(asked.initialFolder, c.opensIn);
+            EXPECT_EQ(asked.initialName, "");
+        }
+    }
+}
+
 TEST_F(DocTest, NewShowIsOneSceneWithFourCameras) {
     CDoc doc(profile, prompter);
     Recorder views;
     doc.AddObserver(&views);
     doc.ResetShow(true);
-    EXPECT_EQ(views.title, "Lanternfly");
+    EXPECT_EQ(views.title, "Kestrel");
     ASSERT_EQ(doc.SceneCount(), 1);
     const Element* scene = doc.Scene(0);
     EXPECT_EQ(scene->Label(), "SCENE 1");

@@ -73,7 +73,7 @@ ActorInfoDialog::ActorInfoDialog(CDoc& doc, Element& element, QWidget* parent)
 void ActorInfoDialog::ChangeFile() {
     FileDialogOptions options;
     options.filter = FilterFor(doc_, element_.Kind());
-    options.initialFolder = doc_.ProjectFolder;
+    options.initialFolder = doc_.DialogFolder();
     if (const std::optional<std::string> path = doc_.Prompts().AskOpenFile(options)) {
         file_->setText(Text(*path));
         doc_.SetProjectFolderFrom(*path);

@@ -63,7 +63,7 @@ void PanelInfoDialog::ShowColor() {
 void PanelInfoDialog::ChangePicture() {
     FileDialogOptions options;
     options.filter = doc_.PictureFilter;
-    options.initialFolder = doc_.ProjectFolder;
+    options.initialFolder = doc_.DialogFolder();
     if (const std::optional<std::string> path = doc_.Prompts().AskOpenFile(options)) {
         image_->setText(Text(*path));
         fields_.pictureChosen = true;
