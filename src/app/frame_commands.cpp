@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,8 @@ void CMainFrame::WireSetAndActorCommands() {
     commands_->Handle(ID_CUT_PANEL, [this] { doc_.CutPanels(); });
     commands_->Handle(ID_COPY_PANEL, [this] { doc_.CopyPanels(); });
     commands_->Handle(ID_PASTE_PANEL, [this] { doc_.PastePanels(); });
+    commands_->EnableWhen(ID_CUT_PANEL, [this] { return doc_.CanCutPanels(); });
+    commands_->EnableWhen(ID_PASTE_PANEL, [this] { return doc_.CanPastePanels(); });
     commands_->Handle(ID_ADD_FLOOR_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Floor); });
     commands_->Handle(ID_ADD_WALL_PANEL, [this] { doc_.AddPanel(CDoc::PanelKind::Wall); });
     commands_->Handle(ID_ADD_ACTOR, [this] {
@@ -181,6 +184,17 @@ void CMainFrame::WireSetAndActorCommands() {
             doc_.AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame);
         doc_.RedrawViews();
     });
+    // A sound or a movie starts at the current frame and lasts a second until its file is
+    // measured.
+    for (const auto& track : {std::pair(ID_ADD_SOUND, ElementKind::Sound),
+                              std::pair(ID_ADD_MOVIE, ElementKind::Movie)}) {
+        commands_->Handle(track.first, [this, kind = track.second] {
+            const int32_t start = doc_.CurrentFrame();
+            doc_.AddElement(kind, start, start + (doc_.FrameRate + 50) / 100);
+        });
+        commands_->EnableWhen(track.first,
+                              [this] { return doc_.FindSceneAt(doc_.CurrentFrame()) != nullptr; });
+    }
     commands_->Handle(ID_DELETE_ACTOR, [this] { doc_.DeleteSelectedElements(); });
     commands_->EnableWhen(ID_DELETE_ACTOR, [this] { return doc_.CountSelected() > 0; });
 }

@@ -169,6 +169,9 @@ public:
     void CopyPanels();
     void CutPanels();
     void PastePanels();
+    // What Cut Panel and Paste Panel would act on: a selected panel, a filled clipboard.
+    bool CanCutPanels();
+    bool CanPastePanels();
 
     // ---- helpers for scenes
     // A camera of the scene over [start, end), with a new scene's first key.
@@ -189,6 +192,8 @@ public:
 
 private:
     void ReadSettings();
+    // The set the panel commands change: the current scene's, while sets are not locked.
+    Set* PanelSet();
     void FollowFlippedSettings();
     std::unique_ptr<Element> MakeCamera(int32_t start, int32_t end, const std::string& label) const;
     void Beep(bool information) const;

@@ -6,6 +6,8 @@
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 
+#include <algorithm>
+
 bool CDoc::ReadSetFile(Set& set, std::string path, bool append, bool noLocate) {
     if (!noLocate)
         LocateFile(ElementKind::Scene, path);
@@ -148,33 +150,48 @@ void CDoc::AddPanel(PanelKind kind) {
     RedrawViews();
 }
 
-void CDoc::CopyPanels() {
+Set* CDoc::PanelSet() {
     Element* scene = FindSceneAt(currentFrame_);
-    if (LockSet || !scene || !scene->GetSet())
+    if (LockSet || !scene)
+        return nullptr;
+    return scene->GetSet();
+}
+
+void CDoc::CopyPanels() {
+    Set* set = PanelSet();
+    if (!set)
         return;
     PanelClipboard.clear();
-    for (const Panel& panel : scene->GetSet()->Panels)
+    for (const Panel& panel : set->Panels)
         if (panel.Selected)
             PanelClipboard.push_back(panel);
 }
 
 void CDoc::CutPanels() {
-    Element* scene = FindSceneAt(currentFrame_);
-    if (LockSet || !scene || !scene->GetSet())
+    Set* set = PanelSet();
+    if (!set)
         return;
     CopyPanels();
-    Set& set = *scene->GetSet();
-    for (int i = set.PanelCount() - 1; i >= 0; --i)
-        if (set.Panels[static_cast<size_t>(i)].Selected)
-            set.DeletePanel(i);
+    for (int i = set->PanelCount() - 1; i >= 0; --i)
+        if (set->Panels[static_cast<size_t>(i)].Selected)
+            set->DeletePanel(i);
     RedrawViews();
 }
 
+bool CDoc::CanCutPanels() {
+    const Set* set = PanelSet();
+    return set && std::any_of(set->Panels.begin(), set->Panels.end(),
+                              [](const Panel& panel) { return panel.Selected != 0; });
+}
+
+bool CDoc::CanPastePanels() {
+    return PanelSet() && !PanelClipboard.empty();
+}
+
 void CDoc::PastePanels() {
-    Element* scene = FindSceneAt(currentFrame_);
-    if (LockSet || !scene || !scene->GetSet() || PanelClipboard.empty())
+    if (!CanPastePanels())
         return;
-    Set& set = *scene->GetSet();
+    Set& set = *PanelSet();
     set.SelectAllPanels(false);
     for (const Panel& panel : PanelClipboard)
         set.AppendPanel(panel);

@@ -4,6 +4,7 @@
 #include "app/show_app.h"
 #include "app/status_bar_controls.h"
 #include "model/doc.h"
+#include "model/set.h"
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
 #include "playback/player.h"
@@ -24,6 +25,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -85,16 +87,16 @@ const Expected kMenuBar[] = {
     {"&Set", "Draw &Set", "", true, true},
     {"&Set", "Color Key", "", true, true},
     {"&Set", "", "", false, true},
-    {"&Set", "Cu&t Panel\tCtrl-X", "Ctrl+X, Shift+Del", false, true},
+    {"&Set", "Cu&t Panel\tCtrl-X", "Ctrl+X, Shift+Del", false, false},
     {"&Set", "&Copy Panel\tCtrl-C", "Ctrl+C, Ctrl+Ins", false, true},
-    {"&Set", "&Paste Panel\tCtrl-V", "Ctrl+V, Shift+Ins", false, true},
+    {"&Set", "&Paste Panel\tCtrl-V", "Ctrl+V, Shift+Ins", false, false},
     {"&Set", "", "", false, true},
     {"&Set", "Add Floor Panel\tCtrl-F", "Ctrl+F", false, true},
     {"&Set", "Add Wall Panel\tCtrl-W", "Ctrl+W", false, true},
     {"&Actors", "Add &Actor", "", false, true},
-    {"&Actors", "Add &Sound ", "", false, false},
+    {"&Actors", "Add &Sound ", "", false, true},
     {"&Actors", "Add S&cript", "", false, false},
-    {"&Actors", "Add &Movie", "", false, false},
+    {"&Actors", "Add &Movie", "", false, true},
     {"&Actors", "", "", false, true},
     {"&Actors", "Smooth Filtering", "", true, true},
     {"&Actors", "&Feather Edges", "", true, true},
@@ -186,6 +188,76 @@ TEST(Menu, UndoAndRedoAreGreyWithNothingToUndoOrRedo) {
     a.prompter.yesNo = {true};
     doc.NewShow();
     EXPECT_FALSE(undo->isEnabled()) << "a new show has nothing to undo";
+}
+
+// Cut Panel needs a selected panel and Paste Panel a filled clipboard, both in a set that is
+// not locked; grey, they do nothing.
+TEST(Menu, CutAndPastePanelAreGreyWithNothingToCutOrPaste) {
+    App a;
+    CDoc& doc = a.app.Doc();
+    CommandSet& commands = a.app.MainFrame().Commands();
+    QAction* cut = commands.Action(ID_CUT_PANEL);
+    QAction* paste = commands.Action(ID_PASTE_PANEL);
+    const auto lit = [&] {
+        commands.Update();
+        return std::pair(cut->isEnabled(), paste->isEnabled());
+    };
+    EXPECT_EQ(lit(), std::pair(false, false)) << "a new show";
+    commands.Action(ID_ADD_FLOOR_PANEL)->trigger(); // no picture chosen
+    Set& set = *doc.Scene(0)->GetSet();
+    ASSERT_EQ(set.PanelCount(), 1);
+    EXPECT_EQ(lit(), std::pair(true, false)) << "a new panel is selected";
+    set.Panels[0].Selected = 0;
+    EXPECT_EQ(lit(), std::pair(false, false)) << "a panel, none selected";
+    set.Panels[0].Selected = 1;
+    EXPECT_EQ(lit(), std::pair(true, false)) << "selected again";
+    cut->trigger();
+    EXPECT_EQ(set.PanelCount(), 0);
+    EXPECT_EQ(lit(), std::pair(false, true)) << "the panel on the clipboard";
+    doc.LockSet = true;
+    EXPECT_EQ(lit(), std::pair(false, false)) << "the set locked";
+    doc.LockSet = false;
+    EXPECT_EQ(lit(), std::pair(false, true)) << "the set unlocked";
+    paste->trigger();
+    EXPECT_EQ(set.PanelCount(), 1);
+    EXPECT_EQ(lit(), std::pair(true, true)) << "pasted, the copy selected";
+}
+
+// Add Sound and Add Movie add a track at the current frame, one second long until a file says
+// otherwise, and are grey where no scene is.
+TEST(Menu, AddSoundAndAddMovieAddATrackAtTheCurrentFrame) {
+    const struct {
+        int id;
+        ElementKind kind;
+        const char* filter;
+    } cases[] = {
+        {ID_ADD_SOUND, ElementKind::Sound, "Wave Audio Files (*.wav)|*.wav|All Files *.*|*.*||"},
+        {ID_ADD_MOVIE, ElementKind::Movie, "AVI Movie Files (*.avi)|*.avi|All Files *.*|*.*||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        App a;
+        CDoc& doc = a.app.Doc();
+        CommandSet& commands = a.app.MainFrame().Commands();
+        Element& scene = *doc.Scene(0);
+        const int children = scene.ChildCount();
+        doc.GoToFrame(40, false);
+        commands.Update();
+        ASSERT_TRUE(commands.Action(c.id)->isEnabled());
+        commands.Action(c.id)->trigger(); // the file chooser cancelled
+        ASSERT_EQ(a.prompter.dialogs.size(), 1u);
+        EXPECT_EQ(a.prompter.dialogs[0].filter, c.filter);
+        ASSERT_EQ(scene.ChildCount(), children + 1);
+        const Element& track = *scene.GetChild(children);
+        EXPECT_EQ(track.Kind(), c.kind);
+        EXPECT_EQ(track.StartFrame, 40);
+        EXPECT_EQ(track.EndFrame, 70);
+        EXPECT_TRUE(track.Selected());
+
+        doc.SetCurrentFrame(scene.EndFrame + 10);
+        commands.Update();
+        EXPECT_FALSE(commands.Action(c.id)->isEnabled()) << "no scene at the current frame";
+    }
 }
 
 TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {
