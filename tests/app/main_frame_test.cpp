@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,25 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Couldn't read file"});
     EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
     EXPECT_EQ(broken.MainFrame().windowTitle(), "Lanternfly");
+}
+
+TEST(MainFrame, AShowOpenedAtStartKeepsItsCameraAsKeyedAndTheStageComesToIt) {
+    TempDir dir;
+    const auto show = dir / "far.json";
+    WriteText(show, R"({"scenes": [{"kind": "Scene", "end": 90, "children": [{"kind": "Camera",
+        "end": 90, "keys": [{"channels": [2600, 48, 2900, 30, 0, 0, 0, 15, -5, 0, 0, 0]}]}]}]})");
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start(show.string());
+    CStage& stage = app.MainFrame().Stage();
+    // The first paint puts up the start-up picture; its end used to set up a camera of its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.ShowingStartup(); }));
+    stage.EndStartup();
+    const KeyFrame& camera = app.Doc().Camera.Key;
+    const std::vector<float> keyed{2600, 48, 2900, 30, 0, 0, 0, 15, -5};
+    EXPECT_EQ(std::vector<float>(camera.Channels, camera.Channels + keyed.size()), keyed);
+    EXPECT_EQ(app.Doc().StageView.CenterEastWest, 2600);
+    EXPECT_EQ(app.Doc().StageView.CenterNorthSouth, 2900);
 }
 
 TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
