@@ -14,6 +14,7 @@
 #include "playback/play_clock.h"
 #include "playback/player.h"
 #include "playback/transport_button.h"
+#include "playback/transport_layout.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
 #include "timeline/qt_frame_prompter.h"
@@ -30,6 +31,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     : doc_(doc), prompts_(std::make_unique<QtFramePrompter>(this)),
@@ -196,8 +199,13 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
     // Setting the sizes resizes the stage, which asks for this again.
     settingPanes_ = true;
     const int clientWidth = centralWidget()->width();
-    const int monitorHeight =
+    // The monitor keeps the show's picture shape, short of taking the transport's buttons and
+    // time away when the column is wide and low.
+    const int pictureHeight =
         static_cast<int>((clientWidth - stageWidth - 44) * double{doc_.AspectRatio});
+    const int monitorHeight =
+        std::min(pictureHeight,
+                 std::max(0, stageHeight - rightColumn_->handleWidth() - TransportBoxHeight()));
     SetFirstPane(*outer_, stageHeight);
     SetFirstPane(*topRow_, stageWidth);
     if (rightColumn_->indexOf(monitor_) == 0) // not while the monitor is full screen

@@ -4,6 +4,7 @@
 #include "model/doc_observer.h"
 #include "monitor/monitor_view.h"
 #include "playback/cm_view.h"
+#include "playback/transport_layout.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -40,6 +41,23 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     const int columnWidth =
         app.MainFrame().centralWidget()->width() - app.MainFrame().Stage().width();
     EXPECT_NEAR(monitor.height(), (columnWidth - 44) * 0.75, 12);
+}
+
+TEST(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CMainFrame& frame = app.MainFrame();
+    const CMView& transport = *frame.findChild<CMView*>();
+    for (const QSize size : {QSize(1024, 720), QSize(1600, 970), QSize(1900, 740)}) {
+        frame.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.size() == size; }));
+        const TransportLayout layout = LayOutTransport(transport.size(), false);
+        EXPECT_GE(transport.height(), layout.box.bottom() + 1)
+            << size.width() << "x" << size.height();
+        EXPECT_GE(transport.height(), layout.timeBox.bottom() + 1);
+    }
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
