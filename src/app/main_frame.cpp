@@ -169,9 +169,19 @@ void CMainFrame::RestoreGeometry() {
     const int right = std::min(profile.Get(Settings::WindowRight(present.right())), screen.width());
     const int bottom =
         std::min(profile.Get(Settings::WindowBottom(present.bottom())), screen.height());
-    setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+    const QRect window(QPoint(left, top), QPoint(right, bottom));
+    const int topRow = DefaultTopRowHeight(window);
+    setGeometry(window);
     SetPaneSizes(profile.Get(Settings::StageWidth(right)),
-                 profile.Get(Settings::StageHeight(bottom)));
+                 profile.Get(Settings::StageHeight(topRow)));
+}
+
+int CMainFrame::DefaultTopRowHeight(const QRect& window) const {
+    // Five sixths of the bottom edge, but the timeline keeps room for its scene bar, the camera
+    // rows and a few actors, with the info column whole beside them rather than over the stage.
+    constexpr int kTimelineHeight = 170;
+    const int chrome = height() - centralWidget()->height() + outer_->handleWidth();
+    return std::min(window.bottom() * 5 / 6, window.height() - chrome - kTimelineHeight);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "monitor/monitor_view.h"
 #include "playback/cm_view.h"
 #include "playback/transport_layout.h"
+#include "stage/info_column.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -58,6 +59,19 @@ TEST(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
             << size.width() << "x" << size.height();
         EXPECT_GE(transport.height(), layout.timeBox.bottom() + 1);
     }
+}
+
+TEST(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CMainFrame& frame = app.MainFrame();
+    ASSERT_EQ(frame.size(), QSize(1024, 720));
+    const CTimeline& timeline = *frame.findChild<CTimeline*>();
+    EXPECT_GE(frame.Info().geometry().top(), timeline.mapTo(&frame, QPoint(0, 0)).y())
+        << "the info column stands in the timeline pane, not over the stage";
+    EXPECT_GT(frame.Stage().height(), timeline.height());
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
