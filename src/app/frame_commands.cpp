@@ -243,7 +243,7 @@ void CMainFrame::OpenFile(const std::string& path) {
     }
     if (IsShowPath(path) && doc_.ShowPath == path) {
         doc_.AddRecentFile(path);
-        stage_->ScrollToCamera();
+        stage_->ShowOpened();
     }
     if (actor && scene && scene->ChildCount() > children)
         DropUnloadedActor(*scene, LowerExtension(path) != ".tga");

@@ -14,6 +14,7 @@
 #include "playback/play_clock.h"
 #include "playback/player.h"
 #include "playback/transport_button.h"
+#include "playback/transport_layout.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
 #include "timeline/qt_frame_prompter.h"
@@ -30,6 +31,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     : doc_(doc), prompts_(std::make_unique<QtFramePrompter>(this)),
@@ -166,9 +169,19 @@ void CMainFrame::RestoreGeometry() {
     const int right = std::min(profile.Get(Settings::WindowRight(present.right())), screen.width());
     const int bottom =
         std::min(profile.Get(Settings::WindowBottom(present.bottom())), screen.height());
-    setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+    const QRect window(QPoint(left, top), QPoint(right, bottom));
+    const int topRow = DefaultTopRowHeight(window);
+    setGeometry(window);
     SetPaneSizes(profile.Get(Settings::StageWidth(right)),
-                 profile.Get(Settings::StageHeight(bottom)));
+                 profile.Get(Settings::StageHeight(topRow)));
+}
+
+int CMainFrame::DefaultTopRowHeight(const QRect& window) const {
+    // Five sixths of the bottom edge, but the timeline keeps room for its scene bar, the camera
+    // rows and a few actors, with the info column whole beside them rather than over the stage.
+    constexpr int kTimelineHeight = 170;
+    const int chrome = height() - centralWidget()->height() + outer_->handleWidth();
+    return std::min(window.bottom() * 5 / 6, window.height() - chrome - kTimelineHeight);
 }
 
 namespace {
@@ -196,8 +209,13 @@ void CMainFrame::SetPaneSizes(int stageWidth, int stageHeight) {
     // Setting the sizes resizes the stage, which asks for this again.
     settingPanes_ = true;
     const int clientWidth = centralWidget()->width();
-    const int monitorHeight =
+    // The monitor keeps the show's picture shape, short of taking the transport's buttons and
+    // time away when the column is wide and low.
+    const int pictureHeight =
         static_cast<int>((clientWidth - stageWidth - 44) * double{doc_.AspectRatio});
+    const int monitorHeight =
+        std::min(pictureHeight,
+                 std::max(0, stageHeight - rightColumn_->handleWidth() - TransportBoxHeight()));
     SetFirstPane(*outer_, stageHeight);
     SetFirstPane(*topRow_, stageWidth);
     if (rightColumn_->indexOf(monitor_) == 0) // not while the monitor is full screen

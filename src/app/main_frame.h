@@ -98,6 +98,8 @@ private:
     // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels
     // above its bottom to 12 above, inset by 3.
     void PlaceInfoColumn();
+    // The top row's height for a window with this geometry when none has been saved.
+    int DefaultTopRowHeight(const QRect& window) const;
 
     CDoc& doc_;
     QSplitter* outer_ = nullptr;

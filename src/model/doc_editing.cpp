@@ -128,8 +128,9 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
     KeyFrame key = NewCameraKey();
     if (kind != ElementKind::Camera) {
         key = KeyFrame{};
-        key[EastWest] = static_cast<float>(StageView.ClientWidth / 2);
-        key[NorthSouth] = static_cast<float>(StageView.ClientHeight / 2);
+        // It stands in the middle of what the stage shows, wherever the view is scrolled.
+        key[EastWest] = static_cast<float>(StageView.CenterEastWest);
+        key[NorthSouth] = static_cast<float>(StageView.CenterNorthSouth);
         key[Width] = static_cast<float>(StageView.ClientHeight / 4);
         key[Height] = static_cast<float>(StageView.ClientHeight / 6);
         SaveUndo();

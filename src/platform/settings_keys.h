@@ -69,14 +69,14 @@ inline constexpr IntSetting WindowBottom(int present) {
     return {"Window", "Bottom", present};
 }
 // The stage pane's width and the top row's height. Their readers default differently: the main
-// frame to three quarters of the window's right edge and five sixths of its bottom edge, the
-// stage view (which takes them as a stage position when it is too small to have a middle) to 600
-// and 400.
+// frame to three quarters of the window's right edge and a top row that leaves the timeline its
+// share, the stage view (which takes them as a stage position when it is too small to have a
+// middle) to 600 and 400.
 inline constexpr IntSetting StageWidth(int windowRight) {
     return {"Window", "Stage Width", windowRight * 3 / 4};
 }
-inline constexpr IntSetting StageHeight(int windowBottom) {
-    return {"Window", "Stage Height", windowBottom * 5 / 6};
+inline constexpr IntSetting StageHeight(int byDefault) {
+    return {"Window", "Stage Height", byDefault};
 }
 inline constexpr IntSetting StageViewWidth{"Window", "Stage Width", 600};
 inline constexpr IntSetting StageViewHeight{"Window", "Stage Height", 400};

@@ -65,3 +65,7 @@ TransportLayout LayOutTransport(QSize pane, bool rostrum) {
         layout.buttons[IndexOf(TransportControl::NextCamera)] = QRect();
     return layout;
 }
+
+int TransportBoxHeight() {
+    return kBoxMargin + kBoxSize.height() + kBoxMargin;
+}

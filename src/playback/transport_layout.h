@@ -23,3 +23,6 @@ struct TransportLayout {
 
 // The layout for a pane of a size; done again on every resize.
 TransportLayout LayOutTransport(QSize pane, bool rostrum);
+
+// The least height of a pane that still shows the box with its buttons and the time.
+int TransportBoxHeight();

@@ -130,9 +130,11 @@ void CStage::EndStartup() {
     if (!showingStartup_)
         return;
     showingStartup_ = false;
-    // The view first comes to the show's camera, then the camera is set up in its middle.
+    // The view first comes to the show's camera; a new show's camera is then set up in its
+    // middle, while an opened show's keeps its keyed pose (Add Key would write it back).
     ScrollToCamera();
-    CenterCamera(false);
+    if (!cameraIsTheShows_)
+        CenterCamera(false);
     ShowCameraInfo();
     viewport()->update();
     doc_.RedrawViews();
@@ -354,6 +356,11 @@ void CStage::ScrollToCamera() {
     // The scroll bars keep the view inside the stage.
     horizontalScrollBar()->setValue(StageToLogical(camera[EastWest], plan_.Scale) - middle.x());
     verticalScrollBar()->setValue(StageToLogical(camera[NorthSouth], plan_.Scale) - middle.y());
+}
+
+void CStage::ShowOpened() {
+    cameraIsTheShows_ = true;
+    ScrollToCamera();
 }
 
 void CStage::Refresh() {

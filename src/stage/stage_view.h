@@ -38,6 +38,9 @@ public:
     void CenterCamera(bool refresh);
     // Scrolls the view so that the stage camera is in its middle; the pose stays.
     void ScrollToCamera();
+    // A show has been opened: the view comes to its camera, which stays as the show keys it
+    // (the end of the start-up picture no longer sets up a camera of its own).
+    void ShowOpened();
     // Repaints the stage and has the monitor render again.
     void Refresh();
     const QImage& BackBuffer() const { return buffer_; }
@@ -115,4 +118,5 @@ private:
     bool stale_ = true;
     bool firstPaint_ = true;
     bool showingStartup_ = false;
+    bool cameraIsTheShows_ = false;
 };

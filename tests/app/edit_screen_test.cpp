@@ -221,7 +221,8 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     const json saved = json::parse(dumped.out);
     const json& scene = saved["scenes"][0];
     const json& key = scene["children"][0]["keys"][0];
-    EXPECT_EQ(key["channels"][7], 40.0) << "the camera key holds the turn: " << key.dump();
+    EXPECT_EQ(key["channels"][7], 60.0)
+        << "the camera key holds its 20 and the turn: " << key.dump();
     EXPECT_EQ(key["channels"][0], 2000.0) << "and the camera where it stood";
     EXPECT_EQ(key["channels"][2], 2150.0);
 

@@ -4,6 +4,8 @@
 #include "model/doc_observer.h"
 #include "monitor/monitor_view.h"
 #include "playback/cm_view.h"
+#include "playback/transport_layout.h"
+#include "stage/info_column.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -13,6 +15,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,6 +44,36 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     EXPECT_NEAR(monitor.height(), (columnWidth - 44) * 0.75, 12);
 }
 
+TEST(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CMainFrame& frame = app.MainFrame();
+    const CMView& transport = *frame.findChild<CMView*>();
+    for (const QSize size : {QSize(1024, 720), QSize(1600, 970), QSize(1900, 740)}) {
+        frame.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.size() == size; }));
+        const TransportLayout layout = LayOutTransport(transport.size(), false);
+        EXPECT_GE(transport.height(), layout.box.bottom() + 1)
+            << size.width() << "x" << size.height();
+        EXPECT_GE(transport.height(), layout.timeBox.bottom() + 1);
+    }
+}
+
+TEST(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CMainFrame& frame = app.MainFrame();
+    ASSERT_EQ(frame.size(), QSize(1024, 720));
+    const CTimeline& timeline = *frame.findChild<CTimeline*>();
+    EXPECT_GE(frame.Info().geometry().top(), timeline.mapTo(&frame, QPoint(0, 0)).y())
+        << "the info column stands in the timeline pane, not over the stage";
+    EXPECT_GT(frame.Stage().height(), timeline.height());
+}
+
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     TempDir dir;
     const auto show = dir / "walk.json";
@@ -56,6 +89,25 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"Couldn't read file"});
     EXPECT_EQ(broken.Doc().SceneCount(), 1) << "the new show stays";
     EXPECT_EQ(broken.MainFrame().windowTitle(), "Kestrel");
+}
+
+TEST(MainFrame, AShowOpenedAtStartKeepsItsCameraAsKeyedAndTheStageComesToIt) {
+    TempDir dir;
+    const auto show = dir / "far.json";
+    WriteText(show, R"({"scenes": [{"kind": "Scene", "end": 90, "children": [{"kind": "Camera",
+        "end": 90, "keys": [{"channels": [2600, 48, 2900, 30, 0, 0, 0, 15, -5, 0, 0, 0]}]}]}]})");
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start(show.string());
+    CStage& stage = app.MainFrame().Stage();
+    // The first paint puts up the start-up picture; its end used to set up a camera of its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.ShowingStartup(); }));
+    stage.EndStartup();
+    const KeyFrame& camera = app.Doc().Camera.Key;
+    const std::vector<float> keyed{2600, 48, 2900, 30, 0, 0, 0, 15, -5};
+    EXPECT_EQ(std::vector<float>(camera.Channels, camera.Channels + keyed.size()), keyed);
+    EXPECT_EQ(app.Doc().StageView.CenterEastWest, 2600);
+    EXPECT_EQ(app.Doc().StageView.CenterNorthSouth, 2900);
 }
 
 TEST(MainFrame, ClosingOffersToSaveAChangedShow) {

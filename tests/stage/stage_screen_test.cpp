@@ -214,13 +214,7 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
     WriteText(showPath, Show(camera).dump());
     ASSERT_TRUE(screen.Launch({KESTREL, "--profile", profile, showPath.string()}, "kestrel"));
 
-    // After the start-up picture the view comes to the show's camera, and Center Camera puts
-    // the camera in the middle of it in its starting pose.
-    KeyFrame centred;
-    centred[EastWest] = 1900;
-    centred[UpDown] = 60;
-    centred[NorthSouth] = 2300;
-    centred[Width] = 25;
+    // After the start-up picture the view comes to the show's camera, which stays as keyed.
     QRect stage, column;
     QPoint scroll;
     QImage expected, seen;
@@ -229,11 +223,11 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
         if (stage.width() < 600 || stage.height() < 500)
             return false;
         scroll = {std::max(0, 1900 - stage.width() / 2), std::max(0, 2300 - stage.height() / 2)};
-        expected = Plan(Show(centred), stage.size(), scroll);
+        expected = Plan(Show(camera), stage.size(), scroll);
         seen = shot.copy(stage);
         column = FindInfoColumn(shot, stage.bottom() + 2);
         return DifferingPixels(seen, expected) == 0 &&
-               DifferingPixels(shot.copy(column), InfoColumnOf(centred, column.size())) == 0;
+               DifferingPixels(shot.copy(column), InfoColumnOf(camera, column.size())) == 0;
     });
     ASSERT_TRUE(startsRight) << "stage " << stage.x() << "," << stage.y() << " " << stage.width()
                              << "x" << stage.height() << ": " << DifferingPixels(seen, expected)
@@ -248,7 +242,7 @@ TEST_F(StageOnScreen, ShowsThePlanWithTheCameraInTheMiddleAndFollowsTheFrame) {
     screen.Do({"mousemove", std::to_string(stage.left() + 30), std::to_string(stage.bottom() - 30),
                "click", "1"});
     screen.Do({"key", "--delay", "50", "Right", "Right", "Right", "Down", "Down"});
-    KeyFrame moved = centred;
+    KeyFrame moved = camera;
     moved[EastWest] += 3;
     moved[NorthSouth] += 2;
     const QImage movedPlan = Plan(Show(moved), stage.size(), scroll);

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace {
 
@@ -119,6 +122,33 @@ TEST_F(StageTest, CameraPathAndRostrumFrame) {
     EXPECT_EQ(down.pixelColor(300, 199), kYellow) << "the horizontal band over it";
     EXPECT_EQ(down.pixelColor(300, 201), kYellow);
     EXPECT_EQ(down.pixelColor(296, 200), QColor(0, 0, 0)) << "the horizontal core";
+}
+
+TEST_F(StageTest, ANewActorStandsInTheMiddleOfWhatTheScrolledViewShows) {
+    struct Case {
+        int enlargements;
+        QPoint scroll;
+    };
+    const Case cases[] = {{0, {1000, 1500}}, {2, {3000, 2500}}};
+    for (const Case& c : cases) {
+        CStage stage(doc);
+        stage.resize(600, 400);
+        stage.show();
+        for (int i = 0; i < c.enlargements; ++i)
+            stage.Enlarge();
+        stage.horizontalScrollBar()->setValue(c.scroll.x());
+        stage.verticalScrollBar()->setValue(c.scroll.y());
+        const QSize client = stage.viewport()->size();
+        ASSERT_TRUE(doc.AddElement(ElementKind::Actor, 0, 300));
+        const Element& scene = *doc.Scene(0);
+        const KeyFrame& key = scene.GetChild(scene.ChildCount() - 1)->Keys()[0];
+        // Whole stage units: the middle of the client area plus the scroll, over the scale.
+        auto middle = [&](int scroll, int side) {
+            return std::trunc(static_cast<float>(scroll + side / 2) / stage.Scale());
+        };
+        EXPECT_EQ(key[EastWest], middle(c.scroll.x(), client.width())) << stage.Scale();
+        EXPECT_EQ(key[NorthSouth], middle(c.scroll.y(), client.height())) << stage.Scale();
+    }
 }
 
 TEST_F(StageTest, TheViewTellsTheDocumentItsMiddleAndScrollsToTheCamera) {
