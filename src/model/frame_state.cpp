@@ -23,8 +23,11 @@ template <typename StateOf> FrameState MakeFrameState(const CDoc& doc, int32_t f
 FrameState EvaluateFrame(const CDoc& doc, int32_t frame) {
     FrameState state = MakeFrameState(
         doc, frame, [frame](const Element& element) { return EvaluatedState(element, frame); });
-    const Element* camera = doc.CameraOf(doc.SceneAt(frame));
-    state.Camera = camera ? EvaluatedState(*camera, frame) : doc.Camera.Key;
+    // The current camera is one of the scene's children: its state is evaluated already.
+    const auto camera = static_cast<size_t>(doc.CurrentCamera);
+    state.Camera = state.Scene && doc.CurrentCamera >= 0 && camera < state.ChildStates.size()
+                       ? state.ChildStates[camera]
+                       : doc.Camera.Key;
     return state;
 }
 
