@@ -6,11 +6,11 @@
 #include "playback/player.h"
 #include "script/script_window.h"
 #include "stage/stage_view.h"
+#include "window_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSurfaceFormat>
 
 #include <chrono>
 #include <filesystem>
@@ -132,12 +132,5 @@ BENCHMARK(BM_PlaySceneWithScript)
 } // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat format;
-    format.setDepthBufferSize(16);
-    QSurfaceFormat::setDefaultFormat(format);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
