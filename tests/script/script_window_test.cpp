@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <fstream>
@@ -208,6 +209,28 @@ TEST_F(ScriptWindowTest, AScriptThatCannotBeReadSaysWhyAndChangesNothing) {
     EXPECT_FALSE(window.SaveScript(PathIn("no-such-folder/x.rtf")));
     EXPECT_EQ(prompter.errors.size(), 4u);
     EXPECT_EQ(window.ScriptPath(), PathIn("scene.txt"));
+}
+
+TEST_F(ScriptWindowTest, TypingStopsAtTheEditorsLimit) {
+    WriteFile(dir / "full.txt", std::string(131072, 'x'));
+    ASSERT_TRUE(window.LoadScript(PathIn("full.txt"))) << "a script as long as the limit loads";
+    window.Editor().moveCursor(QTextCursor::End);
+    window.Editor().insertPlainText("abc");
+    QApplication::processEvents();
+    EXPECT_EQ(window.Editor().document()->characterCount() - 1, 131072);
+    EXPECT_TRUE(window.Editor().toPlainText().endsWith("x"));
+    EXPECT_EQ(prompter.beeps, std::vector<BeepKind>{BeepKind::Exclamation});
+}
+
+TEST_F(ScriptWindowTest, AShowWhoseSceneHasAScriptOpensWithItShown) {
+    WriteFile(dir / "show.json", R"({"scenes": [{"kind": "Scene", "end": 300, "children": [)"
+                                 R"({"kind": "Script", "label": "scene", "end": 300, "file": ")" +
+                                     PathIn("scene.txt") + R"("}]}]})");
+    ASSERT_FALSE(window.isVisible());
+    ASSERT_TRUE(doc.LoadShow(PathIn("show.json")));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.ScriptPath(), PathIn("scene.txt"));
+    EXPECT_EQ(window.LineCount(), 90);
 }
 
 TEST_F(ScriptWindowTest, EveryMoveAndResizeIsKeptInTheSettings) {
