@@ -5,12 +5,12 @@
 #include "monitor/monitor_view.h"
 #include "platform/prompter.h"
 #include "stage/stage_view.h"
+#include "window_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QSurfaceFormat>
 
 #include <filesystem>
 
@@ -58,12 +58,5 @@ BENCHMARK(BM_FrameChangeInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime
 } // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat format;
-    format.setDepthBufferSize(16);
-    QSurfaceFormat::setDefaultFormat(format);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "playback/player.h"
+#include "script/script_window.h"
 #include "stage/stage_view.h"
 #include "timeline/timeline_view.h"
 
@@ -197,6 +198,30 @@ void CMainFrame::WireSetAndActorCommands() {
     }
     commands_->Handle(ID_DELETE_ACTOR, [this] { doc_.DeleteSelectedElements(); });
     commands_->EnableWhen(ID_DELETE_ACTOR, [this] { return doc_.CountSelected() > 0; });
+}
+
+void CMainFrame::WireScriptCommands() {
+    commands_->Handle(ID_SHOW_SCRIPT, [this] { script_->ToggleShown(); });
+    commands_->CheckWith(ID_SHOW_SCRIPT, [this] { return script_->isVisible(); });
+    commands_->Handle(ID_ADD_SCRIPT, [this] { AddScript(); });
+    // The scheduling program learns nothing of a failed exchange: the user hears it.
+    const auto beepFor = [this](bool done) {
+        doc_.Prompts().Beep(done ? BeepKind::Information : BeepKind::Exclamation);
+    };
+    commands_->Handle(ID_GET_SCENE, [this, beepFor] { beepFor(script_->ImportScene()); });
+    commands_->Handle(ID_SEND_SCENE, [this, beepFor] { beepFor(script_->ExportScene()); });
+}
+
+void CMainFrame::AddScript() {
+    const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
+    if (!scene) {
+        doc_.Prompts().Beep(BeepKind::Exclamation);
+        return;
+    }
+    doc_.AddElement(ElementKind::Script, scene->StartFrame, scene->EndFrame);
+    if (!script_->isVisible())
+        script_->ToggleShown();
+    doc_.Prompts().Beep(BeepKind::Information);
 }
 
 void CMainFrame::WireHelpCommands() {

@@ -15,6 +15,7 @@
 #include "playback/player.h"
 #include "playback/transport_button.h"
 #include "playback/transport_layout.h"
+#include "script/script_window.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
 #include "timeline/qt_frame_prompter.h"
@@ -91,6 +92,9 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     // picture shape and the info column its place.
     stage_->installEventFilter(this);
 
+    // The script window stands beside the stage, hidden until it is asked for.
+    script_ = new CScriptDlg(doc_, this);
+
     summary_ = new QLabel;
     statusBar()->addWidget(summary_);
     MakeMenuAndToolBar(pictureEdition);
@@ -121,6 +125,7 @@ void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
     WireViewCommands();
     WireSetAndActorCommands();
     WireHelpCommands();
+    WireScriptCommands();
     ShowPanelButtons();
 }
 

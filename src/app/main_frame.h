@@ -13,6 +13,7 @@ class Element;
 class CommandSet;
 class CMonitor;
 class CMView;
+class CScriptDlg;
 class CStage;
 class CTimeline;
 class InfoColumn;
@@ -53,6 +54,7 @@ public:
     CMView& Transport() { return *transport_; }
     ::Player& Player() { return *player_; }
     InfoColumn& Info() { return *info_; }
+    CScriptDlg& Script() { return *script_; }
     // The program's name and timecode prompts, as dialogs over this window.
     QtFramePrompter& Prompts() { return *prompts_; }
 
@@ -82,6 +84,9 @@ private:
     void WireViewCommands();
     void WireSetAndActorCommands();
     void WireHelpCommands();
+    void WireScriptCommands();
+    // Add Script: a script over the whole scene under the current frame, shown at once.
+    void AddScript();
     void RefreshRecentFiles();
     std::string RecentFile(int index) const;
     void FollowPlayerSettings();
@@ -118,6 +123,7 @@ private:
     CMView* transport_ = nullptr;
     std::vector<QWidget*> mirrors_;
     InfoColumn* info_ = nullptr;
+    CScriptDlg* script_ = nullptr;
     QLabel* summary_ = nullptr;
     bool settingPanes_ = false;
     CommandSet* commands_ = nullptr;

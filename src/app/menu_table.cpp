@@ -94,7 +94,11 @@ constexpr auto kMenu = std::to_array<MenuRow>({
     Separator("&Actors"),
     Item("&Actors", ID_SMOOTH_FILTERING, "Smooth Filtering", "Smoothly filter Actor", kCheck),
     Item("&Actors", ID_FEATHER_EDGES, "&Feather Edges", "Feather edges of actors", kCheck),
-    Item("&Actors", ID_SHOW_SCRIPT, "Show Script", "Show Script Window"),
+    Item("&Actors", ID_SHOW_SCRIPT, "Show Script", "Show Script Window", kCheck),
+    Item("&Actors", ID_GET_SCENE, "&Get Scene from Scheduler",
+         "Get the script and scene data from the scheduling program"),
+    Item("&Actors", ID_SEND_SCENE, "Sen&d Scene to Scheduler",
+         "Put the current scene and its script on the clipboard for the scheduling program"),
     Separator("&Actors"),
     Item("&Actors", ID_DELETE_ACTOR, "Delete Actor", "Remove actor from the scene"),
 

@@ -68,6 +68,8 @@ enum CommandId : int {
     ID_CAMERA_RETICLE = 32912,
     ID_BATCH_RECORD = 32913,
     ID_CONSTANT_MOTION = 32914,
+    ID_GET_SCENE = 32918,
+    ID_SEND_SCENE = 32919,
 };
 
 // The recent-file list's three entries, the newest first.

@@ -8,6 +8,7 @@
 #include "monitor/monitor_view.h"
 #include "platform/profile_store.h"
 #include "playback/player.h"
+#include "script/script_window.h"
 #include "stage/stage_view.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -95,12 +97,14 @@ const Expected kMenuBar[] = {
     {"&Set", "Add Wall Panel\tCtrl-W", "Ctrl+W", false, true},
     {"&Actors", "Add &Actor", "", false, true},
     {"&Actors", "Add &Sound ", "", false, true},
-    {"&Actors", "Add S&cript", "", false, false},
+    {"&Actors", "Add S&cript", "", false, true},
     {"&Actors", "Add &Movie", "", false, true},
     {"&Actors", "", "", false, true},
     {"&Actors", "Smooth Filtering", "", true, true},
     {"&Actors", "&Feather Edges", "", true, true},
-    {"&Actors", "Show Script", "", false, false},
+    {"&Actors", "Show Script", "", true, true},
+    {"&Actors", "&Get Scene from Scheduler", "", false, true},
+    {"&Actors", "Sen&d Scene to Scheduler", "", false, true},
     {"&Actors", "", "", false, true},
     {"&Actors", "Delete Actor", "", false, false},
     {"&Help", "Get &Help", "F1, Shift+F1", false, true},
@@ -260,6 +264,50 @@ TEST(Menu, AddSoundAndAddMovieAddATrackAtTheCurrentFrame) {
     }
 }
 
+// Add Script puts a script over the whole scene, loaded and shown at once; Show Script hides and
+// shows the window with its check mark; without a scene Add Script only beeps.
+TEST(Menu, AddScriptLoadsAScriptOverTheSceneAndShowsIt) {
+    App a;
+    CDoc& doc = a.app.Doc();
+    CommandSet& commands = a.app.MainFrame().Commands();
+    CScriptDlg& window = a.app.MainFrame().Script();
+    EXPECT_FALSE(window.isVisible()) << "hidden until asked for";
+    const auto path = a.dir / "Opening Night.txt";
+    WriteText(path, "Curtain up\n");
+    a.prompter.files = {path.string()};
+    doc.GoToFrame(40, false);
+    commands.Action(ID_ADD_SCRIPT)->trigger();
+    ASSERT_EQ(a.prompter.dialogs.size(), 1u);
+    EXPECT_EQ(a.prompter.dialogs[0].filter,
+              "Rich Text Files (*.rtf)|*.rtf|Plain Text Files (*.txt)|*.txt|All Files *.*|*.*||");
+    Element& scene = *doc.Scene(0);
+    const Element& script = *scene.GetChild(scene.ChildCount() - 1);
+    EXPECT_EQ(script.Kind(), ElementKind::Script);
+    EXPECT_EQ(std::pair(script.StartFrame, script.EndFrame),
+              std::pair(scene.StartFrame, scene.EndFrame));
+    EXPECT_EQ(script.FilePath(), path.string());
+    EXPECT_EQ(script.Label(), "Opening Night");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Opening Night");
+    EXPECT_EQ(window.Editor().toPlainText(), "Curtain up");
+    EXPECT_EQ(a.prompter.beeps.back(), BeepKind::Information);
+
+    commands.Update();
+    EXPECT_TRUE(commands.Action(ID_SHOW_SCRIPT)->isChecked());
+    commands.Action(ID_SHOW_SCRIPT)->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(commands.Action(ID_SHOW_SCRIPT)->isChecked());
+    commands.Action(ID_SHOW_SCRIPT)->trigger();
+    EXPECT_TRUE(window.isVisible());
+
+    doc.SetCurrentFrame(scene.EndFrame + 10);
+    const int children = scene.ChildCount();
+    commands.Action(ID_ADD_SCRIPT)->trigger();
+    EXPECT_EQ(scene.ChildCount(), children);
+    EXPECT_EQ(a.prompter.dialogs.size(), 1u) << "no file asked for";
+    EXPECT_EQ(a.prompter.beeps.back(), BeepKind::Exclamation);
+}
+
 TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {
     App a;
     CommandSet& commands = a.app.MainFrame().Commands();
@@ -269,6 +317,8 @@ TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {
     EXPECT_EQ(commands.Action(ID_SCALE_KEYS)->toolTip(), "Stretch Keys");
     EXPECT_EQ(commands.Action(ID_PRINT)->statusTip(), "Print Storyboards");
     EXPECT_EQ(commands.Action(ID_MAKE_MOVIE)->toolTip(), "Make a movie file");
+    EXPECT_EQ(commands.Action(ID_SEND_SCENE)->statusTip(),
+              "Put the current scene and its script on the clipboard for the scheduling program");
 }
 
 TEST(Menu, EveryFlipWritesItsSettingAtOnceAndMovesItsCheckMark) {
