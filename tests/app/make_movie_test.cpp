@@ -103,9 +103,10 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
             answered = true;
             EXPECT_EQ(dialog->windowTitle(), "Make a Movie");
             auto* format = dialog->findChild<QComboBox*>("format");
-            EXPECT_EQ(format->count(), 4);
+            EXPECT_EQ(format->count(), 5);
             EXPECT_EQ(format->itemText(0), "AVI File");
             EXPECT_EQ(format->itemText(3), "24-bit TGA Files");
+            EXPECT_EQ(format->itemText(4), "glTF 2.0 Binary (*.glb)");
             EXPECT_EQ(format->currentIndex(), c.formatShown);
             EXPECT_EQ(Field(dialog, "start").toStdString(), FormatTimecode(0, c.showRate));
             EXPECT_EQ(Field(dialog, "end").toStdString(), FormatTimecode(450, c.showRate));
