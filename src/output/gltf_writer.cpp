@@ -160,7 +160,7 @@ void CGltfWriter::CollectTracks(int32_t start, int32_t end) {
         // A scene the range does not reach would never be seen.
         if (scene->EndFrame <= start || scene->StartFrame >= end)
             continue;
-        scenes_.push_back({scene});
+        scenes_.push_back({scene, s + 1});
         for (int c = 0; c < scene->ChildCount(); ++c)
             if (scene->GetChild(c)->Kind() == ElementKind::Actor)
                 actors_.push_back({scene->GetChild(c), scene, c});
@@ -286,9 +286,11 @@ int CGltfWriter::WriteSceneNode(const SceneTrack& track) {
         if (actor.scene == &scene && !(actor.scale.Values().size() == 3 && !actor.scale.Changes() &&
                                        actor.scale.Values()[2] == 0))
             children.push_back(WriteActor(actor));
-    json node = {{"name", scene.Label()}};
+    json node = {
+        {"name", scene.Label().empty() ? "Scene " + std::to_string(track.number) : scene.Label()}};
     if (!children.empty())
         node["children"] = children;
+    PlaceNode(node, nullptr, nullptr, &track.scale);
     const int index = gltf_.Append("nodes", std::move(node));
     if (track.scale.Changes())
         AddChannel(track.scale, {{"node", index}, {"path", "scale"}});
@@ -313,7 +315,7 @@ int CGltfWriter::WritePanel(const Panel& panel, const std::string& name) {
 
 int CGltfWriter::WriteActor(const ActorTrack& track) {
     const Element& actor = *track.actor;
-    const std::string name = actor.Label();
+    const std::string name = actor.Label().empty() ? FileTitle(actor.FilePath()) : actor.Label();
     // A card whose picture cannot be read stands white, as on the monitor.
     const int material = Material(name, actor.FilePath(), actor.KeyColor, true, 0xFFFFFF);
     const int mesh = gltf_.Append(
@@ -323,7 +325,7 @@ int CGltfWriter::WriteActor(const ActorTrack& track) {
                       {"indices", QuadIndices()},
                       {"material", material}}}}});
     json node = {{"name", name}, {"mesh", mesh}};
-    PlaceNode(node, track.translation, &track.rotation, track.scale);
+    PlaceNode(node, &track.translation, &track.rotation, &track.scale);
     const int index = gltf_.Append("nodes", std::move(node));
     if (track.translation.Changes())
         AddChannel(track.translation, {{"node", index}, {"path", "translation"}});
@@ -334,19 +336,19 @@ int CGltfWriter::WriteActor(const ActorTrack& track) {
     return index;
 }
 
-void CGltfWriter::PlaceNode(json& node, const GltfTrack& translation, const GltfTrack* rotation,
-                            const GltfTrack& scale) const {
+void CGltfWriter::PlaceNode(json& node, const GltfTrack* translation, const GltfTrack* rotation,
+                            const GltfTrack* scale) const {
     auto first = [](const GltfTrack& track) {
         return std::vector<float>(track.Values().begin(),
                                   track.Values().begin() + track.Components());
     };
     // An animated property starts where its animation does; a still one is set here.
-    if (!translation.Values().empty())
-        node["translation"] = first(translation);
+    if (translation && !translation->Values().empty())
+        node["translation"] = first(*translation);
     if (rotation && !rotation->Values().empty())
         node["rotation"] = first(*rotation);
-    if (!scale.Values().empty())
-        node["scale"] = first(scale);
+    if (scale && !scale->Values().empty())
+        node["scale"] = first(*scale);
 }
 
 int CGltfWriter::WriteCamera() {
@@ -371,7 +373,7 @@ int CGltfWriter::WriteCamera() {
                                    {"znear", kNearPlane * metres_},
                                    {"zfar", kFarPlane * metres_}}}});
     json node = {{"name", "Camera"}, {"camera", camera}};
-    PlaceNode(node, camera_.translation, &camera_.rotation, GltfTrack(3, true));
+    PlaceNode(node, &camera_.translation, &camera_.rotation, nullptr);
     const int index = gltf_.Append("nodes", std::move(node));
     if (camera_.translation.Changes())
         AddChannel(camera_.translation, {{"node", index}, {"path", "translation"}});

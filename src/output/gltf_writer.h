@@ -39,6 +39,7 @@ private:
     // A scene present in the range: shown (scale 1) only while the show is in it.
     struct SceneTrack {
         const Element* scene;
+        int number; // in the show, from 1
         GltfTrack scale{3, true};
     };
     // An actor's card: placed, turned and sized each frame; scale 0 while it is not seen.
@@ -72,8 +73,8 @@ private:
     void WriteAnimation();
     void AddChannel(const GltfTrack& track, nlohmann::json target);
     // The node's static transform for each track that never changes.
-    void PlaceNode(nlohmann::json& node, const GltfTrack& translation, const GltfTrack* rotation,
-                   const GltfTrack& scale) const;
+    void PlaceNode(nlohmann::json& node, const GltfTrack* translation, const GltfTrack* rotation,
+                   const GltfTrack* scale) const;
 
     int Material(const std::string& name, const std::string& picture, int32_t keyColor, bool actor,
                  int32_t colour);
