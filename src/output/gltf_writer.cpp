@@ -40,6 +40,9 @@ constexpr int kLinearMipmapNearest = 9985, kNearestMipmapNearest = 9984;
 constexpr int kClampToEdge = 33071;
 constexpr int kArrayBuffer = 34962;
 
+// A .glb counts its length in 32 bits; room is left for its JSON.
+constexpr size_t kMaxGlbBuffer = 0xF0000000u;
+
 constexpr const char* kUnlit = "KHR_materials_unlit";
 constexpr const char* kAnimationPointer = "KHR_animation_pointer";
 
@@ -99,6 +102,11 @@ std::string UriOf(const std::string& name) {
     return uri;
 }
 
+// A card hidden over the whole range: its scale stays 0, and it is not written.
+bool NeverSeen(const GltfTrack& scale) {
+    return !scale.Changes() && !scale.Values().empty() && scale.Values().back() == 0;
+}
+
 bool EndsWithGlb(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
     for (char& c : extension)
@@ -122,6 +130,12 @@ bool CGltfWriter::WriteGltf(const std::string& path, int32_t start, int32_t end)
     binary_ = EndsWithGlb(path);
     metres_ = MetresPerSceneUnit(doc_.StageUnits);
     framesPerSecond_ = std::max(doc_.FrameRate, 1) / 100.0;
+    if (doc_.RostrumMode) {
+        // Skylight pictures lie in tiles on the floor; the cards written here stand upright.
+        error_ = "Skylight Mode is on: glTF export draws the stage as the monitor does without "
+                 "it; turn it off to export";
+        return false;
+    }
     AtomicFiles files;
     files_ = &files;
 
@@ -137,7 +151,10 @@ bool CGltfWriter::WriteGltf(const std::string& path, int32_t start, int32_t end)
 
     std::string reason;
     bool ok = error_.empty();
-    if (ok && binary_) {
+    if (ok && binary_ && gltf_.Buffer().size() > kMaxGlbBuffer) {
+        error_ = "the scene is too large for one .glb file; write a .gltf";
+        ok = false;
+    } else if (ok && binary_) {
         ok = files.Add(path, gltf_.Glb(), reason);
     } else if (ok) {
         const std::string bin = std::filesystem::path(path).stem().string() + ".bin";
@@ -283,8 +300,7 @@ int CGltfWriter::WriteSceneNode(const SceneTrack& track) {
         for (size_t p = 0; p < set->Panels.size(); ++p)
             children.push_back(WritePanel(set->Panels[p], "Panel " + std::to_string(p + 1)));
     for (const ActorTrack& actor : actors_)
-        if (actor.scene == &scene && !(actor.scale.Values().size() == 3 && !actor.scale.Changes() &&
-                                       actor.scale.Values()[2] == 0))
+        if (actor.scene == &scene && !NeverSeen(actor.scale))
             children.push_back(WriteActor(actor));
     json node = {
         {"name", scene.Label().empty() ? "Scene " + std::to_string(track.number) : scene.Label()}};

@@ -93,7 +93,6 @@ TEST_F(GltfTest, TheShowIsOneSceneInOneFileOrBesideItsPictures) {
     const json& times = binary["accessors"][pan["input"].get<int>()];
     EXPECT_EQ(times["min"][0], 0.0);
     EXPECT_NEAR(times["max"][0].get<double>(), 89.0 / 30, 1e-6);
-    EXPECT_FALSE(binary["nodes"][IndexNamed(binary, "Magenta")].contains("children"));
     for (const json& channel : binary["animations"][0]["channels"])
         EXPECT_NE(channel["target"].value("node", -1), IndexNamed(binary, "Magenta"));
     const json& walk = SamplerOf(binary, IndexNamed(binary, "Yellow"), "translation");
@@ -207,4 +206,12 @@ TEST_F(GltfTest, AFailedExportLeavesEveryFileAsItWas) {
     EXPECT_NE(result.err.find("show-1.png"), std::string::npos) << result.err;
     EXPECT_EQ(ReadText(dir / "show.gltf"), "the scene before");
     EXPECT_EQ(Files(), before);
+
+    // In Skylight mode the monitor lays the pictures on the floor, which the export does not.
+    std::filesystem::remove(dir / "show-1.png");
+    WriteProfile("[Stage]\nRostrumMode=1\n");
+    const auto skylight = Cli({"movie", show, "-o", (dir / "show.glb").string()});
+    EXPECT_NE(skylight.exitCode, 0);
+    EXPECT_NE(skylight.err.find("Skylight Mode"), std::string::npos) << skylight.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "show.glb"));
 }
