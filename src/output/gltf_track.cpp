@@ -36,6 +36,11 @@ void GltfTrack::Add(float time, const float* value) {
     Keep(time, value);
 }
 
+void GltfTrack::Hold(float time) {
+    const std::vector<float> last = last_;
+    Add(time, last.data());
+}
+
 void GltfTrack::Finish() {
     if (!lastKept_ && !last_.empty())
         Keep(lastTime_, last_.data());

@@ -17,6 +17,8 @@ public:
     template <typename Values> void Add(float time, const Values& value) {
         Add(time, value.data());
     }
+    // The last value again, at a later time.
+    void Hold(float time);
     // Closes the track at the last sample's time.
     void Finish();
 

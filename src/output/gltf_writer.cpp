@@ -40,6 +40,9 @@ constexpr int kLinearMipmapNearest = 9985, kNearestMipmapNearest = 9984;
 constexpr int kClampToEdge = 33071;
 constexpr int kArrayBuffer = 34962;
 
+// How long before a cut, in frames, the view before it is held.
+constexpr double kCutLead = 0.125;
+
 // A .glb counts its length in 32 bits; room is left for its JSON.
 constexpr size_t kMaxGlbBuffer = 0xF0000000u;
 
@@ -126,6 +129,7 @@ bool CGltfWriter::WriteGltf(const std::string& path, int32_t start, int32_t end)
     cardPositions_ = cardUvs_ = panelUvs_ = quadIndices_ = sampler_ = -1;
     error_.clear();
     lastPercent_ = -1;
+    lastScene_ = nullptr;
     path_ = path;
     binary_ = EndsWithGlb(path);
     metres_ = MetresPerSceneUnit(doc_.StageUnits);
@@ -227,11 +231,14 @@ void CGltfWriter::SampleFrame(int32_t frame, float time) {
     }
     // Between scenes the monitor keeps its last picture: so does the camera.
     if (!state.Scene && !camera_.translation.Empty()) {
-        camera_.translation.Add(time, camera_.translation.Last());
-        camera_.rotation.Add(time, camera_.rotation.Last());
-        camera_.fieldOfView.Add(time, camera_.fieldOfView.Last());
+        HoldCamera(time);
         return;
     }
+    // At a cut the view jumps: the last one holds until just before it, so that a player
+    // showing times between frames never sweeps the camera across the stage.
+    if (state.Scene != lastScene_ && lastScene_ && !camera_.translation.Empty())
+        HoldCamera(time - static_cast<float>(kCutLead / framesPerSecond_));
+    lastScene_ = state.Scene;
     const CameraPlacement camera = MonitorCamera(state.Camera);
     camera_.translation.Add(time, std::array{static_cast<float>(camera.x * metres_),
                                              static_cast<float>(camera.y * metres_),
@@ -239,6 +246,12 @@ void CGltfWriter::SampleFrame(int32_t frame, float time) {
     camera_.rotation.Add(time, NextTo(camera_.rotation, CameraTurn(camera)));
     camera_.fieldOfView.Add(time,
                             std::array{static_cast<float>(camera.fieldOfView * kRadiansPerDegree)});
+}
+
+void CGltfWriter::HoldCamera(float time) {
+    camera_.translation.Hold(time);
+    camera_.rotation.Hold(time);
+    camera_.fieldOfView.Hold(time);
 }
 
 void CGltfWriter::Status(int percent) {

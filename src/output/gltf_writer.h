@@ -56,6 +56,7 @@ private:
     void CollectTracks(int32_t start, int32_t end);
     void SampleFrames(int32_t start, int32_t end);
     void SampleFrame(int32_t frame, float time);
+    void HoldCamera(float time);
     void Status(int percent);
 
     // What many meshes share, made when first needed.
@@ -92,6 +93,7 @@ private:
     std::vector<SceneTrack> scenes_;
     std::vector<ActorTrack> actors_;
     CameraTrack camera_;
+    const Element* lastScene_ = nullptr; // the scene of the last frame sampled that had one
     int cardPositions_ = -1, cardUvs_ = -1, panelUvs_ = -1, quadIndices_ = -1, sampler_ = -1;
     std::map<std::string, int> textures_; // by picture, key and use
     std::vector<std::pair<const GltfTrack*, nlohmann::json>> channels_;

@@ -179,6 +179,12 @@ TEST_F(GltfTest, EdgeCases) {
              EXPECT_NEAR(cut["max"][0].get<double>(), 59.0 / 30, 1e-6);
              EXPECT_EQ(gltf["nodes"][2]["scale"], json({1.0, 1.0, 1.0}));
              EXPECT_EQ(gltf["nodes"][4]["scale"], json({0.0, 0.0, 0.0}));
+             // The camera jumps at the cut, holding its view until an eighth of a frame
+             // before: still, then a jump.
+             const json& track = SamplerOf(gltf, 5, "translation");
+             const json& held = gltf["accessors"][track["input"].get<int>()];
+             EXPECT_EQ(held["count"], 4) << "start, held, cut, end";
+             EXPECT_EQ(track["interpolation"], "LINEAR");
          }},
     };
     int n = 0;
