@@ -24,7 +24,14 @@ packages=(
   desktop-file-utils libxml2-utils
   # fonts the views draw with
   fonts-dejavu-core fonts-wine fonts-liberation2
+  # glTF scenes are imported into Blender (its importer needs numpy) and checked by the Khronos
+  # validator, which npm installs at test time and node runs
+  blender python3-numpy nodejs
 )
+# Node from elsewhere may bring its own npm, which Debian's npm package conflicts with.
+if ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

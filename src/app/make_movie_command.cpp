@@ -45,7 +45,7 @@ void WriteMovie(CDoc& doc, CMonitor& monitor, const MakeMovieChoice& choice,
         return;
     }
     bool whole = false;
-    if (settings.format == MovieFormat::Vrml) {
+    if (IsSceneFormat(settings.format)) {
         whole = writer.MakeMovie(choice.start, choice.end, false, 0, 0);
     } else {
         writer.Begin(choice.start, choice.end, false, 0, 0);

@@ -21,7 +21,7 @@ Verbs:
   texture    prepare a picture as an actor's or a panel's texture
   render     the monitor's picture of a frame, as PNG
   plan       the stage plan of a frame, as PNG
-  movie      a range of the show as an AVI movie or Targa sequence, or the show as a VRML world
+  movie      a range of the show as an AVI movie or Targa sequence, or as a VRML or glTF scene
   batch      each of a list of shows as an AVI movie (and a reverse one), with an edit log
   timeline   the timeline of a show at a frame, as PNG
   vtr        ask a tape deck on a serial port for its status or timecode, stop it, or start an

@@ -1,8 +1,10 @@
 #include "cli/arguments.h"
 #include "cli/cli_show.h"
 #include "cli/movie_options.h"
+#include "cli/no_uploads.h"
 #include "cli/verbs.h"
 
+#include "imaging/picture_loader.h"
 #include "model/doc.h"
 #include "model/show_length.h"
 #include "model/timecode.h"
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    R"(usage: kestrel-cli movie SHOW -o OUT.avi|OUT.tga|OUT.wrl [--start TC] [--end TC]
+    R"(usage: kestrel-cli movie SHOW -o OUT.avi|OUT.tga|OUT.wrl|OUT.glb|OUT.gltf [--start TC] [--end TC]
          [--rate FPS] [--size WxH] [--codec NAME] [--quality Q] [--key-every N]
          [--tga-bits 16|24] [--reverse] [--start-hold N] [--end-hold N] [--profile FILE]
 
@@ -26,7 +28,8 @@ Makes a movie of the show from --start up to (not including) --end (timecode at 
 rate; by default the whole show), drawn as the monitor draws it at --size, and writes it by the
 output's extension: .avi a compressed AVI movie, .tga a numbered Targa sequence (OUT0000.tga,
 OUT0001.tga, ... or on from the number the name ends in), .wrl a VRML 2.0 world of the whole
-show with its pictures beside it. --rate is the movie's frames per second (a 30 fps show at 15
+show with its pictures beside it, .glb a glTF 2.0 scene of the range with its pictures inside
+(.gltf: the same as text, with OUT.bin and the pictures beside it). --rate is the movie's frames per second (a 30 fps show at 15
 writes every other frame). --reverse writes the range backwards; --start-hold and --end-hold add
 that many still frames of the first and last picture. Defaults come from the settings' Movie
 section. Progress goes to stderr; on failure nothing is left behind.
@@ -52,6 +55,8 @@ std::optional<MovieFormat> FormatOf(const std::string& path, int targaBits) {
         return MovieFormat::Avi;
     if (extension == ".wrl")
         return MovieFormat::Vrml;
+    if (extension == ".glb" || extension == ".gltf")
+        return MovieFormat::Gltf;
     if (extension == ".tga")
         return targaBits == 16 ? MovieFormat::Targa16 : MovieFormat::Targa24;
     return std::nullopt;
@@ -65,7 +70,7 @@ bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Argument
         return false;
     };
     if (arguments.Operands().size() != 1 || !arguments.Has("o"))
-        return fail("give SHOW and -o OUT.avi|OUT.tga|OUT.wrl; see --help");
+        return fail("give SHOW and -o OUT.avi|OUT.tga|OUT.wrl|OUT.glb|OUT.gltf; see --help");
     request.show = arguments.Operands()[0];
     request.out = *arguments.Value("o");
     request.settings = ReadMovieSettings(profile, showRate);
@@ -78,7 +83,7 @@ bool ParseMovieRequest(const ProfileStore& profile, int showRate, const Argument
     }
     const auto format = FormatOf(request.out, targaBits);
     if (!format)
-        return fail(request.out + ": the output must end in .avi, .tga or .wrl");
+        return fail(request.out + ": the output must end in .avi, .tga, .wrl, .glb or .gltf");
     request.format = *format;
     std::string error;
     if (!ParseMovieLook(arguments, request.format == MovieFormat::Avi, request.settings,
@@ -119,15 +124,22 @@ int RunMovie(const std::vector<std::string>& args) {
     const MovieSettings& settings = request.settings;
 
     // The pictures are drawn in a context of their own, which must exist before the show's
-    // pictures are loaded into it; a VRML world needs none.
+    // pictures are loaded into it; a scene needs none.
     OffscreenFrames frames(doc);
-    if (request.format != MovieFormat::Vrml) {
+    const bool scene = IsSceneFormat(request.format);
+    if (!scene) {
         std::string error;
         if (!OpenMovieFrames(frames, cli.Profile(), settings, error))
             return Fail("movie: " + error);
     }
     if (!cli.Load(request.show))
         return 1;
+    // A glTF scene places the cards as the monitor does, each shaped by its picture: the
+    // pictures are loaded for that, and read again by the writer.
+    NoUploads uploads;
+    PictureLoader shapes(doc, uploads);
+    if (request.format == MovieFormat::Gltf)
+        shapes.AttachToDocument();
     if (request.format != MovieFormat::Vrml)
         cli.LoadPictures();
     const int32_t length = ShowLength(doc);
@@ -137,7 +149,9 @@ int RunMovie(const std::vector<std::string>& args) {
         return Fail("movie: " + request.show + ": --end " + *request.end +
                     " is past the end of the show, which is " + std::to_string(length) +
                     " frames (" + FormatTimecode(length, doc.FrameRate) + ") long");
-    if (request.format != MovieFormat::Vrml && start >= end)
+    // A show of no frames makes a glTF scene all the same: its camera and nothing else.
+    const bool empty = start > end || (start == end && (!scene || length > 0));
+    if (request.format != MovieFormat::Vrml && empty)
         return Fail("movie: " + request.show + ": nothing to write from frame " +
                     std::to_string(start) + " to frame " + std::to_string(end));
 

@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_show.h"
 #include "cli/image_output.h"
+#include "cli/no_uploads.h"
 #include "cli/verbs.h"
 
 #include "imaging/picture_loader.h"
@@ -34,14 +35,6 @@ std::optional<QPoint> ParseScroll(const std::string& text) {
     return QPoint(*x, *y);
 }
 
-// Pictures are only drawn on the plan in Skylight mode; none need a display.
-class NoUploads : public TextureUploader {
-public:
-    int MaxTextureSize() const override { return 16384; }
-    void Upload(int, int, int, const uint8_t*, bool, bool) override {}
-    void Delete(int) override {}
-};
-
 } // namespace
 
 int RunPlan(const std::vector<std::string>& args) {
@@ -61,6 +54,7 @@ int RunPlan(const std::vector<std::string>& args) {
     ProfileStore& profile = cli.Profile();
     if (!cli.Load(show))
         return 1;
+    // Pictures are only drawn on the plan in Skylight mode; none need a display.
     NoUploads uploads;
     PictureLoader pictures(doc, uploads);
     pictures.AttachToDocument();

@@ -213,32 +213,49 @@ int Textures::SlotFor(const std::string& name) {
     return slot;
 }
 
-Textures::Sides Textures::TextureSize(int width, int height, bool roundUp) const {
-    int tw = 2, th = 2;
-    while (tw < width && 2 * tw <= width)
-        tw *= 2;
-    while (th < height && 2 * th <= height)
-        th *= 2;
-    if (roundUp) {
-        if (tw < width)
-            tw *= 2;
-        if (th < height)
-            th *= 2;
-    }
-    const int maximum = uploader_.MaxTextureSize();
-    return {std::min(tw, maximum), std::min(th, maximum)};
+namespace {
+
+// Power-of-two sides for a picture: the largest not above its size, or with `roundUp` the
+// smallest not below; never above `maximum`.
+int TextureSide(int side, bool roundUp, int maximum) {
+    int texture = 2;
+    while (texture < side && 2 * texture <= side)
+        texture *= 2;
+    if (roundUp && texture < side)
+        texture *= 2;
+    return std::min(texture, maximum);
+}
+
+} // namespace
+
+PreparedTexture PrepareTexture(const CPicture& picture, bool roundUp, int maximum, int32_t keyColor,
+                               bool feather) {
+    PreparedTexture texture;
+    texture.width = TextureSide(picture.Width(), roundUp, maximum);
+    texture.height = TextureSide(picture.Height(), roundUp, maximum);
+    texture.rgba.resize(static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) *
+                        4);
+    ConvertToRGBA(picture, texture.width, texture.height, texture.rgba.data(), keyColor);
+    if (feather && picture.BitCount() < 32)
+        FeatherEdges(texture.width, texture.height, texture.rgba.data());
+    return texture;
 }
 
 void Textures::MakeTexture(Element* actor, Panel* panel, const CPicture& picture) {
-    // Panels, and every picture in Skylight mode, round up rather than down.
-    const Sides size = TextureSize(picture.Width(), picture.Height(), doc_.RostrumMode || !actor);
-    const int tw = size.width, th = size.height;
-
     int32_t key = -1;
     std::string name;
     if (actor) {
         key = actor->KeyColor;
         name = actor->FilePath();
+    } else if (panel) {
+        key = panel->KeyColor;
+        name = panel->PicturePath;
+    }
+    const int slot = SlotFor(name);
+    // Panels, and every picture in Skylight mode, round up rather than down.
+    const PreparedTexture texture = Upload(slot, picture, doc_.RostrumMode || !actor, key);
+    if (actor) {
+        const int tw = texture.width, th = texture.height;
         actor->Aspect = static_cast<float>(static_cast<double>(th) / tw);
         KeyFrame first;
         if (actor->GetKey(0, first)) {
@@ -248,32 +265,26 @@ void Textures::MakeTexture(Element* actor, Panel* panel, const CPicture& picture
             actor->SetKey(0, first);
         }
         actor->ImageWidth = static_cast<int16_t>(std::min(picture.Width(), 32767));
-    } else if (panel) {
-        key = panel->KeyColor;
-        name = panel->PicturePath;
-    }
-    const int slot = SlotFor(name);
-    if (actor)
         actor->TextureRef = TextureRefParts::Still(slot);
-    else if (panel)
+    } else if (panel) {
         panel->TextureRef = static_cast<int16_t>(slot);
-    Upload(slot, picture, size, key);
+    }
 }
 
 void Textures::MakeMovieFrameTexture(int slot, const CPicture& picture, int32_t keyColor) {
     std::string& name = names_[static_cast<size_t>(slot)];
     if (!name.empty() && name.front() == '~')
         name.erase(0, 1);
-    Upload(slot, picture, TextureSize(picture.Width(), picture.Height(), false), keyColor);
+    Upload(slot, picture, false, keyColor);
 }
 
-void Textures::Upload(int slot, const CPicture& picture, Sides size, int32_t keyColor) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) *
-                              4);
-    ConvertToRGBA(picture, size.width, size.height, rgba.data(), keyColor);
-    if (doc_.FeatherActors && picture.BitCount() < 32)
-        FeatherEdges(size.width, size.height, rgba.data());
-    uploader_.Upload(slot, size.width, size.height, rgba.data(), doc_.Filtering, doc_.MipMapped);
+PreparedTexture Textures::Upload(int slot, const CPicture& picture, bool roundUp,
+                                 int32_t keyColor) {
+    PreparedTexture texture =
+        PrepareTexture(picture, roundUp, uploader_.MaxTextureSize(), keyColor, doc_.FeatherActors);
+    uploader_.Upload(slot, texture.width, texture.height, texture.rgba.data(), doc_.Filtering,
+                     doc_.MipMapped);
+    return texture;
 }
 
 int Textures::ReserveMovieSlots(const std::string& path, int frames) {

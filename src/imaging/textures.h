@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDoc;
 class CPicture;
@@ -29,6 +30,17 @@ void ConvertToRGBA(const CPicture& picture, int tw, int th, uint8_t* out, int32_
 // Softens keyed edges in place: a transparent pixel beside an opaque one takes its colour, and
 // the edge becomes half transparent, so that filtering does not bleed the key colour in.
 void FeatherEdges(int width, int height, uint8_t* rgba);
+
+// A picture made into a texture as the monitor makes it: sides the powers of two not above the
+// picture's (or, with `roundUp`, not below), at most `maximum`; the picture from its bottom-left
+// corner, keyed, and feathered when `feather` asks (never a picture with alpha of its own).
+// Rows bottom first.
+struct PreparedTexture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+PreparedTexture PrepareTexture(const CPicture& picture, bool roundUp, int maximum, int32_t keyColor,
+                               bool feather);
 
 // The 257 texture slots. Pictures share a slot by name (a path, a tile's "path%d", a movie
 // frame's "path%d" with "~" in front until it is uploaded); slot 256 takes every new picture
@@ -57,14 +69,9 @@ public:
     int MaxTextureSize() const { return uploader_.MaxTextureSize(); }
 
 private:
-    struct Sides {
-        int width, height;
-    };
-    // Power-of-two sides for a picture: the largest not above its size, or with `roundUp` the
-    // smallest not below; never above what the display takes.
-    Sides TextureSize(int width, int height, bool roundUp) const;
     int SlotFor(const std::string& name);
-    void Upload(int slot, const CPicture& picture, Sides size, int32_t keyColor);
+    // Prepares the picture (rounding its sides up with `roundUp`) and uploads it into the slot.
+    PreparedTexture Upload(int slot, const CPicture& picture, bool roundUp, int32_t keyColor);
 
     const CDoc& doc_;
     TextureUploader& uploader_;

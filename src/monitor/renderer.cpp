@@ -1,5 +1,7 @@
 #include "monitor/renderer.h"
 
+#include "monitor/monitor_geometry.h"
+
 #include "model/doc.h"
 #include "model/frame_state.h"
 #include "model/motion.h"
@@ -139,10 +141,11 @@ void MonitorRenderer::SetupCamera(const KeyFrame& c, double aspect) const {
     // The whole camera lives in the projection matrix; the model-view matrix stays identity.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(c[Width], aspect, 0.1, 20.0);
-    glRotated(-c[Tilt], 1, 0, 0);
-    glRotated(c[Pan], 0, 1, 0);
-    glTranslated(-SceneX(c[EastWest]), -SceneY(c[UpDown]), -SceneZ(c[NorthSouth]));
+    const CameraPlacement camera = MonitorCamera(c);
+    gluPerspective(camera.fieldOfView, aspect, kNearPlane, kFarPlane);
+    glRotated(-camera.tilt, 1, 0, 0);
+    glRotated(camera.pan, 0, 1, 0);
+    glTranslated(-camera.x, -camera.y, -camera.z);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -237,14 +240,12 @@ void MonitorRenderer::DrawActor(const CDoc& doc, const Element& actor, const Key
     }
     // An actor whose picture did not load stands as a plain white card.
     BindSlot(slot);
-    const double a = s[Pan] * kDegreesToRadians;
-    const double h = SceneLength(s[Width]) / 2;
-    const double x = SceneX(s[EastWest]);
-    const double z = SceneZ(s[NorthSouth]);
-    const double y0 = SceneY(s[UpDown]);
-    const double y1 = y0 + SceneLength(s[Height]);
-    const double lx = x - h * std::cos(a), lz = z - h * std::sin(a);
-    const double rx = x + h * std::cos(a), rz = z + h * std::sin(a);
+    const CardPlacement card = ActorCard(s);
+    const double h = card.width / 2;
+    const double y0 = card.y;
+    const double y1 = y0 + card.height;
+    const double lx = card.x - h * std::cos(card.angle), lz = card.z - h * std::sin(card.angle);
+    const double rx = card.x + h * std::cos(card.angle), rz = card.z + h * std::sin(card.angle);
     glBegin(GL_QUADS);
     glTexCoord2d(0.01, 0.98);
     glVertex3d(lx, y1, lz);

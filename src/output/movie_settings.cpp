@@ -8,8 +8,9 @@
 MovieSettings ReadMovieSettings(const ProfileStore& profile, int showFrameRate) {
     MovieSettings settings;
     const int format = profile.Get(Settings::MovieFormat);
-    settings.format =
-        format >= 0 && format <= 3 ? static_cast<MovieFormat>(format) : MovieFormat::Avi;
+    settings.format = format >= 0 && format <= static_cast<int>(MovieFormat::Gltf)
+                          ? static_cast<MovieFormat>(format)
+                          : MovieFormat::Avi;
     settings.frameRate = profile.Get(Settings::MovieFrameRate(showFrameRate)) / 100.0;
     settings.width = profile.Get(Settings::MovieWidth);
     settings.height = profile.Get(Settings::MovieHeight);
@@ -32,10 +33,16 @@ const char* MovieFormatName(MovieFormat format) {
         return "VRML File";
     case MovieFormat::Targa16:
         return "16-bit TGA Files";
+    case MovieFormat::Gltf:
+        return "glTF 2.0 Binary (*.glb)";
     case MovieFormat::Targa24:
         break;
     }
     return "24-bit TGA Files";
+}
+
+bool IsSceneFormat(MovieFormat format) {
+    return format == MovieFormat::Vrml || format == MovieFormat::Gltf;
 }
 
 std::string FrameRateText(double frameRate) {
@@ -50,6 +57,9 @@ MovieFileChoice MovieFileChoiceFor(MovieFormat format) {
         return {"VRML 2.0 Files (*.wrl)|*.wrl|All Files *.*|*.*||", "wrl"};
     case MovieFormat::Avi:
         return {"AVI Files (*.avi)|*.avi|All Files *.*|*.*||", "avi"};
+    case MovieFormat::Gltf:
+        return {"glTF 2.0 Binary (*.glb)|*.glb|glTF 2.0 (*.gltf)|*.gltf|All Files *.*|*.*||",
+                "glb"};
     case MovieFormat::Targa16:
     case MovieFormat::Targa24:
         break;

@@ -5,7 +5,7 @@
 class ProfileStore;
 
 // What a movie is made as: the order of the Make a Movie dialog's format list.
-enum class MovieFormat : int { Avi = 0, Vrml = 1, Targa16 = 2, Targa24 = 3 };
+enum class MovieFormat : int { Avi = 0, Vrml = 1, Targa16 = 2, Targa24 = 3, Gltf = 4 };
 
 // The Make a Movie dialog's values that outlive it (the start and end frames do not).
 struct MovieSettings {
@@ -21,10 +21,13 @@ MovieSettings ReadMovieSettings(const ProfileStore& profile, int showFrameRate);
 bool WriteMovieSettings(ProfileStore& profile, const MovieSettings& settings);
 
 // The dialog's list entry for a format: "AVI File", "VRML File", "16-bit TGA Files",
-// "24-bit TGA Files".
+// "24-bit TGA Files", "glTF 2.0 Binary (*.glb)".
 const char* MovieFormatName(MovieFormat format);
 // The rate as the dialog shows it: "%.2f".
 std::string FrameRateText(double frameRate);
+
+// Formats that write the show as a 3-D scene rather than as pictures.
+bool IsSceneFormat(MovieFormat format);
 
 // The save dialog's filter and default extension for a format.
 struct MovieFileChoice {

@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/frame_state.h"
 #include "monitor/frame_pictures.h"
+#include "output/gltf_writer.h"
 #include "output/vrml_writer.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
@@ -32,7 +33,7 @@ int CMovieWriter::AviRate(double frameRate) {
 
 bool CMovieWriter::OpenOutput(bool reuseOptions) {
     error_.clear();
-    if (format_ == MovieFormat::Vrml)
+    if (IsSceneFormat(format_))
         return true;
     if (width_ < 1 || height_ < 1 || frameRate_ <= 0) {
         error_ = chosenPath_ + ": the movie needs a size and a frame rate above 0";
@@ -130,6 +131,12 @@ bool CMovieWriter::MakeMovie(int32_t start, int32_t end, bool reverse, int start
         complete = vrml.WriteVrml(chosenPath_);
         if (!complete)
             error_ = chosenPath_ + ": " + vrml.Error();
+    } else if (format_ == MovieFormat::Gltf) {
+        CGltfWriter gltf(doc_);
+        gltf.ShowStatus = [this](const std::string& text) { Status(text); };
+        complete = gltf.WriteGltf(chosenPath_, start, end);
+        if (!complete)
+            error_ = chosenPath_ + ": " + gltf.Error();
     } else {
         Begin(start, end, reverse, startHold, endHold);
         while (!Stopped() && WriteNextFrame()) {

@@ -15,7 +15,8 @@ class FramePictures;
 
 // Makes a movie of a range of the show: renders each output frame through the monitor's
 // renderer and writes it to an AVI file or a numbered Targa file, or hands the whole show to
-// the VRML writer. The same driver serves Make Movie, batch recording and the command line.
+// the VRML writer, or the range to the glTF writer. The same driver serves Make Movie, batch
+// recording and the command line.
 class CMovieWriter {
 public:
     CMovieWriter(CDoc& doc, FramePictures& frames);
@@ -30,7 +31,8 @@ public:
     // Writes show frames start up to (not including) end, stepping by the show's rate over the
     // movie's, backwards when reversed (the same frames in reverse order), with still frames of
     // the first and last picture before and after, asking StopRequested before each. True when
-    // the whole range was written. A VRML world is written whole.
+    // the whole range was written. A VRML world is written whole, a glTF scene with the range
+    // (neither reversed nor held).
     bool MakeMovie(int32_t start, int32_t end, bool reverse, int startHold, int endHold);
 
     // The same movie one output frame at a time, for a window that shows progress and stays

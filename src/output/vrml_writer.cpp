@@ -1,15 +1,15 @@
 #include "output/vrml_writer.h"
 
 #include "imaging/image_library.h"
-#include "imaging/movie_reader.h"
 #include "imaging/picture.h"
 #include "imaging/picture_loader.h"
 #include "imaging/textures.h"
 #include "model/doc.h"
 #include "model/file_types.h"
+#include "model/show_length.h"
 #include "model/text.h"
 #include "model/timecode.h"
-#include "model/show_length.h"
+#include "output/export_picture.h"
 #include "platform/atomic_file.h"
 #include "platform/prompter.h"
 
@@ -71,15 +71,6 @@ std::string VrmlString(const std::string& text) {
         quoted += c;
     }
     return quoted + "\"";
-}
-
-// Rows bottom first become rows top first.
-std::vector<uint8_t> TopRowFirst(const uint8_t* rows, int width, int height, int bytes) {
-    const size_t row = static_cast<size_t>(width) * bytes;
-    std::vector<uint8_t> out(row * height);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(out.data() + row * (height - 1 - y), rows + row * y, row);
-    return out;
 }
 
 } // namespace
@@ -315,12 +306,7 @@ bool CVrmlWriter::ExportTexture(std::string& path, const Element* actor) {
 bool CVrmlWriter::SaveTexture(const std::string& source, const std::string& target,
                               const Element* actor) {
     CPicture picture;
-    Prompter& prompter = doc_.Prompts();
-    // A movie actor shows its first frame.
-    const bool loaded = actor && IsMoviePath(source)
-                            ? CMovieReader::ReadMovieFrame(source, 0, picture) > 0
-                            : picture.Load(source, true, 0, prompter);
-    if (!loaded)
+    if (!ReadExportPicture(source, actor && IsMoviePath(source), true, picture, doc_.Prompts()))
         return true; // the url stays; the browser shows the card untextured
     // Panels keep every pixel; an actor's key colour becomes transparent.
     const int w = picture.Width(), h = picture.Height();

@@ -66,6 +66,15 @@ std::string Output(const std::string& command) {
     return out;
 }
 
+std::string FirstBytes(const std::string& path, size_t count) {
+    std::string bytes(count, '\0');
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        bytes.resize(std::fread(bytes.data(), 1, count, file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
@@ -103,9 +112,10 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
             answered = true;
             EXPECT_EQ(dialog->windowTitle(), "Make a Movie");
             auto* format = dialog->findChild<QComboBox*>("format");
-            EXPECT_EQ(format->count(), 4);
+            EXPECT_EQ(format->count(), 5);
             EXPECT_EQ(format->itemText(0), "AVI File");
             EXPECT_EQ(format->itemText(3), "24-bit TGA Files");
+            EXPECT_EQ(format->itemText(4), "glTF 2.0 Binary (*.glb)");
             EXPECT_EQ(format->currentIndex(), c.formatShown);
             EXPECT_EQ(Field(dialog, "start").toStdString(), FormatTimecode(0, c.showRate));
             EXPECT_EQ(Field(dialog, "end").toStdString(), FormatTimecode(450, c.showRate));
@@ -175,45 +185,66 @@ TEST(CodecDialog, RemembersTheChoiceForTheNextMovie) {
 }
 
 TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
-    app.Start({});
-    CDoc& doc = app.Doc();
-    doc.GoToFrame(7, true);
-    const std::string out = (dir / "take.avi").string();
-    prompter.files.push_back(out);
-    int codecAsked = 0;
-    DialogAnswers answers([&](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            Type(movie, "start", "00:00:00:10");
-            Type(movie, "end", "00:00:01:10");
-            Type(movie, "rate", "15.00");
-            Type(movie, "width", "160");
-            Type(movie, "height", "120");
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            ++codecAsked;
-            codec->accept();
-        }
-        return true;
-    });
-    QAction* command = app.MainFrame().Commands().Action(ID_MAKE_MOVIE);
-    ASSERT_TRUE(command->isEnabled());
-    command->trigger();
+    struct Case {
+        const char* format;
+        const char* name;
+        const char* filter;
+        const char* extension;
+        int codecAsked;
+        std::function<void(const std::string& out)> check;
+    };
+    const Case cases[] = {
+        {"AVI File", "take.avi", "AVI Files (*.avi)|*.avi|All Files *.*|*.*||", "avi", 1,
+         [](const std::string& out) {
+             // Frames 10 to 40 of a 30 fps show at 15 fps: every other show frame.
+             EXPECT_EQ(Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                              "stream=width,height,nb_read_frames -of csv=p=0 " +
+                              out),
+                       "160,120,15\n");
+         }},
+        {"glTF 2.0 Binary (*.glb)", "take.glb",
+         "glTF 2.0 Binary (*.glb)|*.glb|glTF 2.0 (*.gltf)|*.gltf|All Files *.*|*.*||", "glb", 0,
+         [](const std::string& out) { EXPECT_EQ(FirstBytes(out, 4), "glTF"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        TempDir dir;
+        ScriptedPrompter prompter;
+        CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+        app.Start({});
+        CDoc& doc = app.Doc();
+        doc.GoToFrame(7, true);
+        const std::string out = (dir / c.name).string();
+        prompter.files.push_back(out);
+        int codecAsked = 0;
+        DialogAnswers answers([&](QWidget* dialog) {
+            if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+                movie->findChild<QComboBox*>("format")->setCurrentText(c.format);
+                Type(movie, "start", "00:00:00:10");
+                Type(movie, "end", "00:00:01:10");
+                Type(movie, "rate", "15.00");
+                Type(movie, "width", "160");
+                Type(movie, "height", "120");
+                movie->accept();
+            } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+                ++codecAsked;
+                codec->accept();
+            }
+            return true;
+        });
+        QAction* command = app.MainFrame().Commands().Action(ID_MAKE_MOVIE);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
 
-    ASSERT_EQ(prompter.dialogs.size(), 1u);
-    EXPECT_EQ(prompter.dialogs[0].filter, "AVI Files (*.avi)|*.avi|All Files *.*|*.*||");
-    EXPECT_EQ(prompter.dialogs[0].defaultExtension, "avi");
-    EXPECT_EQ(codecAsked, 1);
-    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
-    // Frames 10 to 40 of a 30 fps show at 15 fps: every other show frame.
-    EXPECT_EQ(Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                     "stream=width,height,nb_read_frames -of csv=p=0 " +
-                     out),
-              "160,120,15\n");
-    EXPECT_EQ(doc.CurrentFrame(), 7);
-    EXPECT_EQ(prompter.status, "");
+        ASSERT_EQ(prompter.dialogs.size(), 1u);
+        EXPECT_EQ(prompter.dialogs[0].filter, c.filter);
+        EXPECT_EQ(prompter.dialogs[0].defaultExtension, c.extension);
+        EXPECT_EQ(codecAsked, c.codecAsked);
+        EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+        c.check(out);
+        EXPECT_EQ(doc.CurrentFrame(), 7);
+        EXPECT_EQ(prompter.status, "");
+    }
 }
 
 TEST(MakeMovieCommand, AKeyOrCancelStopsTheMovieAndKeepsWhatWasWritten) {

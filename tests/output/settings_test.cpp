@@ -40,7 +40,8 @@ TEST(MovieSettingsTest, FormatsNameTheirListEntryAndSaveFilter) {
     const Case cases[] = {{MovieFormat::Avi, "AVI File", "avi"},
                           {MovieFormat::Vrml, "VRML File", "wrl"},
                           {MovieFormat::Targa16, "16-bit TGA Files", "tga"},
-                          {MovieFormat::Targa24, "24-bit TGA Files", "tga"}};
+                          {MovieFormat::Targa24, "24-bit TGA Files", "tga"},
+                          {MovieFormat::Gltf, "glTF 2.0 Binary (*.glb)", "glb"}};
     for (const Case& c : cases) {
         EXPECT_STREQ(MovieFormatName(c.format), c.name);
         EXPECT_STREQ(MovieFileChoiceFor(c.format).extension, c.extension);
