@@ -24,6 +24,7 @@ class QLabel;
 class QSplitter;
 class QToolBar;
 class StatusBarControls;
+class StoryboardCommands;
 
 class QtFramePrompter;
 class QtInfoDialogs;
@@ -124,4 +125,5 @@ private:
     QToolBar* toolbar_ = nullptr;
     StatusBarControls* statusControls_ = nullptr;
     std::vector<SettingWatch> watches_;
+    std::unique_ptr<StoryboardCommands> storyboards_;
 };
