@@ -77,11 +77,13 @@ CPrintDlg::CPrintDlg(CDoc& doc, StoryboardPrinting& printing, QWidget* parent)
                         preview,     print,         cancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    frames_->setFocus();
+    // Not the list: a list given the keys makes its first entry current, which would move the
+    // show to that frame as the dialog opens.
+    addFrame->setFocus();
 
     connect(addFrame, &QPushButton::clicked, this, &CPrintDlg::AddFrame);
     connect(removeFrame, &QPushButton::clicked, this, &CPrintDlg::RemoveFrame);
-    connect(frames_, &QListWidget::currentRowChanged, this, &CPrintDlg::SelectionChanged);
+    connect(frames_, &QListWidget::itemSelectionChanged, this, &CPrintDlg::SelectionChanged);
     connect(caption_, &QPlainTextEdit::textChanged, this, &CPrintDlg::CaptionEdited);
     connect(preview, &QPushButton::clicked, this, [this] { printing_.Preview(Options(), this); });
     connect(print, &QPushButton::clicked, this, [this] {
@@ -127,13 +129,12 @@ void CPrintDlg::RemoveFrame() {
     const int caption = SelectedCaption();
     if (caption < 0)
         return;
-    const int row = frames_->currentRow();
+    const int row = frames_->row(frames_->selectedItems().value(0));
     doc_.Captions.erase(doc_.Captions.begin() + caption);
     doc_.Modified = true;
     {
         const QSignalBlocker quiet(frames_);
         delete frames_->takeItem(row);
-        frames_->setCurrentRow(-1);
     }
     if (frames_->count() > 0)
         frames_->setCurrentRow(std::max(0, row - 1));
@@ -142,7 +143,7 @@ void CPrintDlg::RemoveFrame() {
 }
 
 int CPrintDlg::SelectedCaption() const {
-    const QListWidgetItem* item = frames_->currentItem();
+    const QListWidgetItem* item = frames_->selectedItems().value(0);
     return item ? FindCaption(doc_.Captions, item->text().toStdString()) : -1;
 }
 

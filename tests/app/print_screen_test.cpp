@@ -30,7 +30,7 @@ json ShortShow() {
     json scene = {{"kind", "Scene"}, {"label", "YARD"}, {"end", 300}, {"children", {camera}}};
     scene["set"]["panels"] = json::array(
         {{{"color", 255}, {"x", {-1, 1, 1, -1}}, {"y", {2, 2, 0, 0}}, {"z", {-1, -1, -1, -1}}}});
-    return {{"scenes", {scene}}};
+    return {{"scenes", {scene}}, {"captions", {"00:00:03:00Preset"}}};
 }
 
 class PrintScreenTest : public ::testing::Test {
@@ -124,8 +124,8 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     };
     goToFrame(0);
 
-    // File > Print... opens the dialog; a click on its edge gives it the keys, the frames list
-    // first, then Add Frame.
+    // File > Print... opens the dialog; a click on its edge gives it the keys, on Add Frame.
+    // Remove Frame, one step on, does nothing while no frame is selected.
     Act(screen, {"key", "alt+f"});
     Act(screen, {"key", "p"});
     const auto dialog = WindowCorner(screen, "^Print / Preview$");
@@ -134,10 +134,12 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     ClickAt(screen, edge);
     Act(screen, {"key", "Tab"});
     Act(screen, {"key", "space"});
+    Act(screen, {"key", "shift+Tab"});
+    Act(screen, {"key", "space"});
     Act(screen, {"type", "Opening shot"});
 
-    // Frame 60, then frame 30: added out of order, each captioned. From the caption box, Add
-    // Frame is two steps back.
+    // Frame 60, then frame 30: added out of order before the caption the show had, each
+    // captioned. From the caption box, Add Frame is two steps back.
     auto addFrame = [&](int pageDowns) {
         goToFrame(pageDowns);
         ClickAt(screen, edge);
@@ -175,6 +177,7 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     EXPECT_NE(text.out.find("00:00:00:00 Opening shot"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("00:00:02:00 Sixty"), std::string::npos) << text.out;
     EXPECT_EQ(text.out.find("Thirty"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("00:00:03:00 Preset"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Yard"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Page 1 of 1"), std::string::npos) << text.out;
 
@@ -191,5 +194,5 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
         RunCommand(KESTREL_CLI, {"dump", show.string(), "--profile", (dir / "cli.ini").string()});
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
     EXPECT_EQ(json::parse(dumped.out)["captions"],
-              json::array({"00:00:00:00Opening shot", "00:00:02:00Sixty"}));
+              json::array({"00:00:00:00Opening shot", "00:00:02:00Sixty", "00:00:03:00Preset"}));
 }
