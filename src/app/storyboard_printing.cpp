@@ -14,9 +14,15 @@
 
 namespace {
 
-// The file a print to PDF is offered under, when the environment names one (KESTREL_PRINT_FILE):
-// lets a test print through the real dialog to a file of its choosing.
-void OfferPrintFile(QPrinter& printer) {
+// Boards are laid out at the command line's resolution, so that a line of one pixel and the
+// pictures' sizes come out on paper as they do in its PDFs.
+constexpr int kBoardDpi = 300;
+
+// The board's resolution, and the file a print to PDF is offered under when the environment
+// names one (KESTREL_PRINT_FILE): lets a test print through the real dialog to a file of its
+// choosing.
+void SetUpPrinter(QPrinter& printer) {
+    printer.setResolution(kBoardDpi);
     const QString file = qEnvironmentVariable("KESTREL_PRINT_FILE");
     if (!file.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -27,8 +33,8 @@ void OfferPrintFile(QPrinter& printer) {
 } // namespace
 
 void StoryboardPrinting::Print(const StoryboardOptions& options, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    OfferPrintFile(printer);
+    QPrinter printer;
+    SetUpPrinter(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle("Print");
     if (dialog.exec() == QDialog::Accepted)
@@ -36,13 +42,14 @@ void StoryboardPrinting::Print(const StoryboardOptions& options, QWidget* parent
 }
 
 void StoryboardPrinting::PrintDirect(const StoryboardOptions& options) {
-    QPrinter printer(QPrinter::HighResolution);
-    OfferPrintFile(printer);
+    QPrinter printer;
+    SetUpPrinter(printer);
     PrintOn(printer, options);
 }
 
 void StoryboardPrinting::Preview(const StoryboardOptions& options, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer;
+    printer.setResolution(kBoardDpi);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                      [&](QPrinter* pages) { PrintOn(*pages, options); });
