@@ -1,9 +1,9 @@
 // Storyboards as a person makes them: the real kestrel on a virtual X screen, frames chosen with
 // the timeline's keys and added, captioned and removed in the Print / Preview dialog with the
-// keyboard, the board printed through the platform's print dialog to a PDF file, and the show
-// saved and read back with `kestrel-cli dump`.
+// keyboard, the pages previewed, the board printed through the platform's print dialog to a PDF
+// file, and the show saved and read back with `kestrel-cli dump`.
 
-#include "support/temp_dir.h"
+#include "support/screen_show.h"
 #include "support/x_screen.h"
 
 #include <QImage>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -33,32 +33,12 @@ json ShortShow() {
     return {{"scenes", {scene}}, {"captions", {"00:00:03:00Preset"}}};
 }
 
-class PrintScreenTest : public ::testing::Test {
+class PrintScreenTest : public ScreenShowTest {
 protected:
-    TempDir dir;
-    std::filesystem::path show = dir / "yard.shw";
-    std::filesystem::path profile = dir / "kestrel.ini";
     std::filesystem::path board = dir / "printed board.pdf";
 
-    void SetUp() override {
-        WriteText(dir / "yard.json", ShortShow().dump());
-        const auto made =
-            RunCommand(KESTREL_CLI, {"convert", (dir / "yard.json").string(), show.string(),
-                                     "--profile", (dir / "cli.ini").string()});
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-        WriteText(profile, "[Window]\nLeft=0\nTop=0\nRight=1279\nBottom=899\n"
-                           "Stage Width=700\nStage Height=600\n[Timeline]\nScale=30\n");
-    }
-
-    // A failed run leaves its pictures where they can be looked at.
-    void TearDown() override {
-        if (!HasFailure())
-            return;
-        const auto kept = std::filesystem::path(::testing::TempDir()) / "kestrel-print-screen";
-        std::filesystem::remove_all(kept);
-        std::filesystem::copy(dir.Path(), kept);
-        std::cerr << "pictures kept in " << kept << "\n";
-    }
+    void SetUp() override { MakeShow(ShortShow()); }
+    std::string KeptName() const override { return "kestrel-print-screen"; }
 };
 
 void Act(const XScreen& screen, std::vector<std::string> args) {
@@ -66,27 +46,32 @@ void Act(const XScreen& screen, std::vector<std::string> args) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
-// The top-left corner of the visible window whose name matches, waiting for it to show.
-std::optional<QPoint> WindowCorner(const XScreen& screen, const std::string& name) {
+// Where the visible window whose name matches stands, waiting for it to show.
+std::optional<QRect> WindowPlace(const XScreen& screen, const std::string& name) {
     for (int i = 0; i < 60; ++i) {
         std::istringstream ids(screen.XDoTool({"search", "--onlyvisible", "--name", name}));
         std::string id;
         if (ids >> id) {
             std::istringstream shell(screen.XDoTool({"getwindowgeometry", "--shell", id}));
             std::string line;
-            int x = -1, y = -1;
-            while (std::getline(shell, line)) {
-                if (line.rfind("X=", 0) == 0)
-                    x = std::stoi(line.substr(2));
-                if (line.rfind("Y=", 0) == 0)
-                    y = std::stoi(line.substr(2));
-            }
-            if (x >= 0 && y >= 0)
-                return QPoint(x, y);
+            std::map<std::string, int> values;
+            while (std::getline(shell, line))
+                if (const size_t equals = line.find('='); equals != std::string::npos)
+                    values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+            if (values.count("X") && values.count("WIDTH"))
+                return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     return std::nullopt;
+}
+
+int WhitePixels(const QImage& shot, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    return count;
 }
 
 void ClickAt(const XScreen& screen, QPoint p) {
@@ -128,9 +113,9 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     // Remove Frame, one step on, does nothing while no frame is selected.
     Act(screen, {"key", "alt+f"});
     Act(screen, {"key", "p"});
-    const auto dialog = WindowCorner(screen, "^Print / Preview$");
+    const auto dialog = WindowPlace(screen, "^Print / Preview$");
     ASSERT_TRUE(dialog) << "the Print / Preview dialog shows";
-    const QPoint edge = *dialog + QPoint(3, 3);
+    const QPoint edge = dialog->topLeft() + QPoint(3, 3);
     ClickAt(screen, edge);
     Act(screen, {"key", "Tab"});
     Act(screen, {"key", "space"});
@@ -155,18 +140,37 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     // Frame.
     addFrame(1);
     screen.Grab(dir / "dialog.png");
-    // Remove Frame removes the selected frame 30; Enter in the title box prints.
+    // Remove Frame removes the selected frame 30.
     Act(screen, {"key", "Tab"});
     Act(screen, {"key", "space"});
-    Act(screen, {"key", "Tab"});
-    Act(screen, {"key", "Tab"});
+
+    // Preview, eight steps on, shows the page (white paper, most of it) on the grey of a window
+    // of its own; closed, it leaves the dialog open.
+    for (int i = 0; i < 8; ++i)
+        Act(screen, {"key", "Tab"});
+    Act(screen, {"key", "space"});
+    const auto preview = WindowPlace(screen, "^Print Preview$");
+    ASSERT_TRUE(preview) << "the print preview shows";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const QImage shown = screen.Grab(dir / "preview.png");
+    EXPECT_GT(WhitePixels(shown, preview->intersected(shown.rect())), 60000)
+        << "a page on the screen";
+    ClickAt(screen, preview->topLeft() + QPoint(3, 3));
+    Act(screen, {"key", "Escape"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WindowPlace(screen, "^Print / Preview$")) << "the dialog stays open";
+
+    // Enter in the title box, six steps back from Preview, prints.
+    ClickAt(screen, edge);
+    for (int i = 0; i < 6; ++i)
+        Act(screen, {"key", "shift+Tab"});
     Act(screen, {"type", "Yard"});
     Act(screen, {"key", "Return"});
 
-    const auto printDialog = WindowCorner(screen, "^Print$");
+    const auto printDialog = WindowPlace(screen, "^Print$");
     ASSERT_TRUE(printDialog) << "the platform's print dialog shows";
     screen.Grab(dir / "print dialog.png");
-    ClickAt(screen, *printDialog + QPoint(3, 3));
+    ClickAt(screen, printDialog->topLeft() + QPoint(3, 3));
     Act(screen, {"key", "Return"});
     for (int i = 0; i < 60 && !std::filesystem::exists(board); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -191,7 +195,7 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
     Act(screen, {"key", "x"});
     EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
     const auto dumped =
-        RunCommand(KESTREL_CLI, {"dump", show.string(), "--profile", (dir / "cli.ini").string()});
+        RunCommand(KESTREL_CLI, {"dump", show.string(), "--profile", cliProfile.string()});
     ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
     EXPECT_EQ(json::parse(dumped.out)["captions"],
               json::array({"00:00:00:00Opening shot", "00:00:02:00Sixty", "00:00:03:00Preset"}));
