@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -84,14 +83,3 @@ void BM_StoryboardA4At300Dpi(benchmark::State& state) {
 BENCHMARK(BM_StoryboardA4At300Dpi)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Fonts and the PDF writer need an application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
