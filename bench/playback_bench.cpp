@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -196,12 +196,3 @@ BENCHMARK(BM_PlayTenSecondsAt30fps)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -18,6 +18,8 @@ packages=(
   libx11-dev xdotool imagemagick
   # the scene exchange is tested through the X clipboard
   xclip
+  # printed storyboards are checked with these
+  qpdf poppler-utils
   # scripts' RTF is checked against what these word processors write and read
   libreoffice-writer-nogui pandoc
   # the desktop entry and file types are checked with these

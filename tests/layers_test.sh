@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a folder to its right in the order of layers:
-#   platform <- model <- imaging <- monitor <- stage, timeline <- playback <- output, script <- app, cli
+#   platform <- model <- imaging <- monitor <- stage, timeline <- playback <- output, script, print
+#   <- app, cli
 # Folders that share a place (stage and timeline, say) may not include each other either.
 # Usage: tests/layers_test.sh [SRC_FOLDER]
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 
 declare -A place=([platform]=0 [model]=1 [imaging]=2 [monitor]=3 [stage]=4 [timeline]=4
-                  [playback]=5 [output]=6 [script]=6 [app]=7 [cli]=7)
+                  [playback]=5 [output]=6 [script]=6 [print]=6 [app]=7 [cli]=7)
 
 failures=0
 while IFS= read -r line; do

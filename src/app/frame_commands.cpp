@@ -8,6 +8,7 @@
 #include "app/make_movie_command.h"
 #include "app/preferences_dialog.h"
 #include "app/status_bar_controls.h"
+#include "app/storyboard_commands.h"
 #include "model/doc.h"
 #include "model/file_types.h"
 #include "monitor/monitor_view.h"
@@ -52,6 +53,8 @@ void CMainFrame::WireFileCommands() {
     }
     connect(commands_, &CommandSet::Updating, this, &CMainFrame::RefreshRecentFiles);
     commands_->Handle(ID_MAKE_MOVIE, [this] { MakeMovieCommand(doc_, *monitor_, this); });
+    storyboards_ = std::make_unique<StoryboardCommands>(doc_, *monitor_, *stage_, this);
+    storyboards_->Wire(*commands_);
     commands_->Handle(ID_APP_EXIT, [this] { close(); });
     // The test show lives in the system's temporary folder.
     commands_->Handle(ID_OPEN_TEST_SHOW,

@@ -6,6 +6,7 @@
 #include "app/main_timeline_host.h"
 #include "app/prompt_timecode_asker.h"
 #include "app/status_bar_controls.h"
+#include "app/storyboard_commands.h"
 #include "model/doc.h"
 #include "model/timecode.h"
 #include "monitor/monitor_view.h"

@@ -25,6 +25,7 @@ class QLabel;
 class QSplitter;
 class QToolBar;
 class StatusBarControls;
+class StoryboardCommands;
 
 class QtFramePrompter;
 class QtInfoDialogs;
@@ -130,4 +131,5 @@ private:
     QToolBar* toolbar_ = nullptr;
     StatusBarControls* statusControls_ = nullptr;
     std::vector<SettingWatch> watches_;
+    std::unique_ptr<StoryboardCommands> storyboards_;
 };

@@ -120,13 +120,16 @@ constexpr auto kOffMenu = std::to_array<CommandText>({
     {ID_KEYFRAME_AND_ADVANCE, "Add KeyFrame and advance 1 sec",
      "Add a key, then go one second on\nAdd KeyFrame and advance 1 sec"},
     {ID_LOCK_SET, "Lock Set", "Keep the set panels where they are\nLock Set"},
+    {ID_FILE_PRINT, "Print", "Print the active document\nPrint"},
+    {ID_FILE_PRINT_DIRECT, "Print Direct", "Print the active document\nPrint"},
+    {ID_FILE_PRINT_PREVIEW, "Print Preview", "Display full pages\nPrint Preview"},
 });
 
 constexpr auto kKeys = std::to_array<AcceleratorRow>({
     {"Ctrl+N", ID_FILE_NEW},
     {"Ctrl+O", ID_FILE_OPEN},
     {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+P", ID_PRINT},
+    {"Ctrl+P", ID_FILE_PRINT},
     {"Ctrl+Z", ID_EDIT_UNDO},
     {"Alt+Backspace", ID_EDIT_UNDO},
     {"Ctrl+A", ID_EDIT_REDO},

@@ -79,3 +79,13 @@ bool ParseVerb(const char* verb, const char* help, const std::vector<std::string
 std::string ProfilePath(const Arguments& arguments) {
     return arguments.Value("profile").value_or(ProfileStore::DefaultPath().string());
 }
+
+std::optional<std::pair<int, int>> ParseScroll(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    const auto x = ParseInt(text.substr(0, comma)), y = ParseInt(text.substr(comma + 1));
+    if (!x || !y || *x < 0 || *y < 0)
+        return std::nullopt;
+    return std::pair{*x, *y};
+}

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A verb's command line: "--name value" (or "-n value") options, "--flag" switches and plain
@@ -31,6 +32,9 @@ bool ParseVerb(const char* verb, const char* help, const std::vector<std::string
 
 // The settings file a verb was given, or the usual one.
 std::string ProfilePath(const Arguments& arguments);
+
+// "X,Y": two whole numbers, neither below 0 (a scroll position), or nothing.
+std::optional<std::pair<int, int>> ParseScroll(const std::string& text);
 
 // A whole decimal int32, or nothing.
 std::optional<int> ParseInt(const std::string& text);

@@ -27,6 +27,8 @@ Verbs:
   vtr        ask a tape deck on a serial port for its status or timecode, stop it, or start an
              insert edit
   script     convert a script between RTF and plain text
+  storyboard the show's storyboard as a PDF
+  parts      list every file a show uses
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -40,11 +42,13 @@ int Fail(const std::string& message) {
 }
 
 int main(int argc, char** argv) {
-    const std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
+    std::map<std::string, int (*)(const std::vector<std::string>&)> verbs{
         {"timecode", RunTimecode}, {"dump", RunDump},         {"convert", RunConvert},
         {"eval", RunEval},         {"texture", RunTexture},   {"render", RunRender},
         {"plan", RunPlan},         {"timeline", RunTimeline}, {"movie", RunMovie},
         {"batch", RunBatch},       {"vtr", RunVtr},           {"script", RunScript}};
+    verbs.emplace("storyboard", RunStoryboard);
+    verbs.emplace("parts", RunParts);
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -12,7 +12,6 @@
 #include <QPainter>
 
 #include <iostream>
-#include <optional>
 
 namespace {
 
@@ -23,17 +22,6 @@ Draws the stage plan of frame N of the show at W x H pixels, as the stage view s
 to X,Y (logical units from its top-left corner; 0,0 unless given), and writes it as PNG. The
 zoom and the camera path follow the Stage/Scale and Stage/ShowCameraPath settings.
 )";
-
-// "X,Y": two whole numbers, neither below 0.
-std::optional<QPoint> ParseScroll(const std::string& text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return std::nullopt;
-    const auto x = ParseInt(text.substr(0, comma)), y = ParseInt(text.substr(comma + 1));
-    if (!x || !y || *x < 0 || *y < 0)
-        return std::nullopt;
-    return QPoint(*x, *y);
-}
 
 } // namespace
 
@@ -65,9 +53,10 @@ int RunPlan(const std::vector<std::string>& args) {
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        painter.translate(-*scroll);
+        const QPoint origin(scroll->first, scroll->second);
+        painter.translate(-origin);
         StagePainter(doc, EvaluateFrame(doc, request.frame), plan)
-            .Paint(Surface(painter), QRect(*scroll, QSize(width, height)), QSize(4000, 4000));
+            .Paint(Surface(painter), QRect(origin, QSize(width, height)), QSize(4000, 4000));
     }
     if (!WritePngFile(out, image))
         return Fail(out + ": Couldn't write file");

@@ -49,9 +49,11 @@ const Expected kMenuBar[] = {
     {"&File", "&Save Show\tCtrl+S", "Ctrl+S", false, true},
     {"&File", "Save Show &As...", "", false, true},
     {"&File", "", "", false, true},
-    {"&File", "&Print...\tCtrl+P", "Ctrl+P", false, false},
+    // Ctrl+P is the standard print command's: it prints with the Print / Preview dialog's
+    // choices once the dialog has been opened.
+    {"&File", "&Print...\tCtrl+P", "", false, true},
     {"&File", "&Make Movie", "", false, true},
-    {"&File", "Make Parts &List", "", false, false},
+    {"&File", "Make Parts &List", "", false, true},
     {"&File", "Batch Record/AVI", "", false, false},
     {"&File", "", "", false, true},
     {"&File", "Recent File", "", false, false},
@@ -316,9 +318,29 @@ TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {
     EXPECT_EQ(commands.Action(ID_FILE_SAVE)->statusTip(), "Save the script with timings added");
     EXPECT_EQ(commands.Action(ID_SCALE_KEYS)->toolTip(), "Stretch Keys");
     EXPECT_EQ(commands.Action(ID_PRINT)->statusTip(), "Print Storyboards");
+    EXPECT_EQ(commands.Action(ID_FILE_PRINT)->shortcut().toString(), "Ctrl+P");
     EXPECT_EQ(commands.Action(ID_MAKE_MOVIE)->toolTip(), "Make a movie file");
     EXPECT_EQ(commands.Action(ID_SEND_SCENE)->statusTip(),
               "Put the current scene and its script on the clipboard for the scheduling program");
+}
+
+// Ctrl+P and the other standard print commands print with the Print / Preview dialog's choices;
+// before the dialog has been opened they open nothing at all.
+TEST(Menu, StandardPrintCommandsDoNothingBeforeThePrintDialogIsOpened) {
+    App a;
+    CommandSet& commands = a.app.MainFrame().Commands();
+    for (const int id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW}) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* window = QApplication::activeModalWidget()) {
+                opened = true;
+                window->close();
+            }
+        });
+        commands.Action(id)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened) << id;
+    }
 }
 
 TEST(Menu, EveryFlipWritesItsSettingAtOnceAndMovesItsCheckMark) {
