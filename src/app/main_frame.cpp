@@ -249,6 +249,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Play stops first: the show stands still on the frame shown while the questions are up.
+    player_->SetMode(::Player::Stopped);
     ProfileStore& profile = doc_.Profile();
     const QRect rect = geometry();
     // (A setting's default plays no part in writing it.)
@@ -258,12 +260,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     profile.Write(Settings::WindowBottom(0), rect.bottom());
     profile.Write(Settings::StageHeight(0), outer_->sizes().value(0));
     profile.Write(Settings::StageWidth(0), topRow_->sizes().value(0));
-    // The monitor comes home from full screen, and lets go of OpenGL while its window exists.
+    // The monitor comes home from full screen, where the questions can be seen.
     if (monitor_->IsFullScreen())
         monitor_->ToggleFullScreen();
+    // Changed sets, the show and the script are offered for saving before the window goes; a
+    // save that did not happen keeps the window open, pictures and all.
+    if (!doc_.CloseDocument()) {
+        event->ignore();
+        return;
+    }
+    // The monitor lets go of OpenGL while its window still exists.
     monitor_->DestroyGL();
-    // Changed sets, the show and the script are offered for saving before the window goes.
-    doc_.CloseDocument();
     event->accept();
 }
 
