@@ -92,6 +92,7 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     stage_->installEventFilter(this);
 
     summary_ = new QLabel;
+    summary_->setObjectName("sceneAndTime");
     statusBar()->addWidget(summary_);
     MakeMenuAndToolBar(pictureEdition);
     statusControls_ = new StatusBarControls(*statusBar(), *commands_);
@@ -126,7 +127,9 @@ void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
 
 CMainFrame::~CMainFrame() {
     doc_.RemoveObserver(this);
-    // The panes go while the player and the hosts they call are still here.
+    // The panes go while the player and the hosts they call are still here; play may not have
+    // ended yet, and input during their going (a leave event) must not ask them where it goes.
+    player_->SetPlayInputPassThrough({});
     delete outer_;
 }
 
@@ -299,6 +302,15 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::RedrawViews() {
     commands_->Update();
     statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
+    ShowSceneAndTime();
+}
+
+// Play moves the frame without redrawing the views: the scene and time follow it all the same.
+void CMainFrame::FrameChanged(int32_t) {
+    ShowSceneAndTime();
+}
+
+void CMainFrame::ShowSceneAndTime() {
     const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
     summary_->setText(
         QString("%1  %2")
