@@ -74,7 +74,8 @@ protected:
 
     // Starts the program on the show with an ALSA configuration, and waits until its timeline
     // pane shows the show at frame 0.
-    std::optional<Pane> Start(const XScreen& screen, const std::string& alsaConfig) {
+    std::optional<Pane> Start(const std::string& alsaConfig) {
+        EXPECT_TRUE(screen.Ready()) << "Xvfb did not start";
         kestrel = std::make_unique<ChildProcess>(
             KESTREL_GUI_PROGRAM, std::vector<std::string>{(dir / "show.json").string()},
             std::vector<std::string>{screen.DisplayVariable(),
@@ -109,48 +110,48 @@ protected:
     }
 
     // Finds the timeline's viewport: the scene bar's corner puts its origin.
-    std::optional<Pane> FindTimeline(const QImage& screen) {
+    std::optional<Pane> FindTimeline(const QImage& shot) {
         const QImage wide = Timeline(0, {2000, 600});
-        const auto barOnScreen = FirstPixel(screen, kSceneBar, kStageHeight);
+        const auto barOnScreen = FirstPixel(shot, kSceneBar, kStageHeight);
         const auto barDrawn = FirstPixel(wide, kSceneBar, 0);
         if (!barOnScreen || !barDrawn)
             return std::nullopt;
         const QPoint origin = *barOnScreen - *barDrawn;
         // The pane's frame, just left of the viewport, goes round it: along a row below the bars
         // and down the first band beside its time label to the frame.
-        const QRgb frame = screen.pixel(origin - QPoint(1, 0));
+        const QRgb frame = shot.pixel(origin - QPoint(1, 0));
         const int row = 100, column = 32;
         int width = 0, height = row;
-        while (origin.x() + width < screen.width() &&
-               screen.pixel(origin + QPoint(width, row)) != frame)
+        while (origin.x() + width < shot.width() &&
+               shot.pixel(origin + QPoint(width, row)) != frame)
             ++width;
-        while (origin.y() + height < screen.height() &&
-               screen.pixel(origin + QPoint(column, height)) != frame)
+        while (origin.y() + height < shot.height() &&
+               shot.pixel(origin + QPoint(column, height)) != frame)
             ++height;
         return Pane{origin, {width, height}};
     }
 
     // The pixels of the pane that differ from the timeline drawn at a frame, leaving out the
     // info column laid over its bottom left.
-    int Differing(const QImage& screen, const Pane& pane, int32_t frame) {
+    int Differing(const QImage& shot, const Pane& pane, int32_t frame) {
         const QImage drawn = Timeline(frame, pane.size);
         int differing = 0;
         for (int y = 0; y < pane.size.height(); ++y)
             for (int x = 0; x < pane.size.width(); ++x)
                 if (!(x < 32 && y > pane.size.height() - 160) &&
-                    screen.pixel(pane.origin + QPoint(x, y)) != drawn.pixel(x, y))
+                    shot.pixel(pane.origin + QPoint(x, y)) != drawn.pixel(x, y))
                     ++differing;
         return differing;
     }
 
     // The frame among `from`..`to` whose timeline the pane looks most like, and the pixels that
     // still differ.
-    std::pair<int32_t, int> FrameShown(const QImage& screen, const Pane& pane, int32_t from,
+    std::pair<int32_t, int> FrameShown(const QImage& shot, const Pane& pane, int32_t from,
                                        int32_t to) {
         int32_t best = -1;
         int fewest = pane.size.width() * pane.size.height();
         for (int32_t frame = from; frame <= to; ++frame) {
-            const int differing = Differing(screen, pane, frame);
+            const int differing = Differing(shot, pane, frame);
             if (differing < fewest) {
                 fewest = differing;
                 best = frame;
@@ -159,6 +160,7 @@ protected:
         return {best, fewest};
     }
 
+    XScreen screen{1280, 1024};
     std::unique_ptr<ChildProcess> kestrel;
 };
 
@@ -192,9 +194,7 @@ bool MessageBoxShown(const XScreen& screen, bool up, double seconds) {
 } // namespace
 
 TEST_F(PlayScreenTest, PlaysThreeSecondsWithItsSoundAndTheTimelineShowsWhereItStopped) {
-    XScreen screen(1280, 1024);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    const std::optional<Pane> pane = Start(screen, "asound.conf");
+    const std::optional<Pane> pane = Start("asound.conf");
     ASSERT_TRUE(pane) << "no timeline on the screen";
 
     PlayFromFrame0(screen, *pane);
@@ -216,9 +216,7 @@ TEST_F(PlayScreenTest, PlaysThreeSecondsWithItsSoundAndTheTimelineShowsWhereItSt
 }
 
 TEST_F(PlayScreenTest, WithoutASoundDevicePlaySaysSoOnceAndPlaysOnSilently) {
-    XScreen screen(1280, 1024);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    const std::optional<Pane> pane = Start(screen, "nocard.conf");
+    const std::optional<Pane> pane = Start("nocard.conf");
     ASSERT_TRUE(pane) << "no timeline on the screen";
 
     // The first play says that the device cannot be opened; the message stays up for two

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,20 @@ protected:
                                            "\nStage Height=" + std::to_string(kStageHeight) + "\n");
     }
 
+    // Starts the program on the show and waits until its monitor shows the show.
+    Box Start() {
+        EXPECT_TRUE(screen.Ready()) << "Xvfb did not start";
+        kestrel = std::make_unique<ChildProcess>(
+            KESTREL_GUI_PROGRAM, std::vector<std::string>{(dir / "show.json").string()},
+            std::vector<std::string>{screen.DisplayVariable(),
+                                     "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
+        EXPECT_TRUE(kestrel->Started());
+        return ExpectMonitorShowsTheShow("start");
+    }
+
+    XScreen screen{kScreenWidth, kScreenHeight};
+    std::unique_ptr<ChildProcess> kestrel;
+
     // The program's monitor picture of frame 0 at a size.
     QImage Rendered(int width, int height) {
         const auto out = dir / "expected.png";
@@ -184,7 +199,7 @@ protected:
 
     // Photographs the screen until the monitor shows the same place twice running (or time is
     // up), and checks that it shows the rendered picture there.
-    Box ExpectMonitorShowsTheShow(const XScreen& screen, const std::string& when) {
+    Box ExpectMonitorShowsTheShow(const std::string& when) {
         Box box, last;
         QImage shot;
         for (int attempt = 0; attempt < 40; ++attempt) {
@@ -208,14 +223,7 @@ protected:
 } // namespace
 
 TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgramEnds) {
-    XScreen screen(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(
-        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
-    ASSERT_TRUE(kestrel.Started());
-
-    const Box docked = ExpectMonitorShowsTheShow(screen, "start");
+    const Box docked = Start();
     ASSERT_GT(docked.width, 40);
     EXPECT_EQ(docked.left + docked.width, 1024) << "the monitor fills the right column";
     const auto centre = [](const Box& box) {
@@ -228,22 +236,21 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     screen.XDoTool(centre(docked));
     screen.XDoTool({"key", "0"});
     screen.XDoTool({"key", "space"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "frame-change"), docked);
+    EXPECT_EQ(ExpectMonitorShowsTheShow("frame-change"), docked);
 
     screen.XDoTool({"key", "z"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "full-screen"),
+    EXPECT_EQ(ExpectMonitorShowsTheShow("full-screen"),
               (Box{0, 0, kScreenWidth - 1, kScreenHeight - 1}));
 
     screen.XDoTool({"key", "z"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "back-in-pane"), docked)
-        << "the pane has its size back";
+    EXPECT_EQ(ExpectMonitorShowsTheShow("back-in-pane"), docked) << "the pane has its size back";
 
     // A narrower window: the stage keeps its width and the monitor its shape.
     const std::string window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
     ASSERT_FALSE(window.empty());
     const unsigned long windowId = std::stoul(window);
     screen.XDoTool({"windowsize", std::to_string(windowId), "900", "1000"});
-    const Box narrower = ExpectMonitorShowsTheShow(screen, "resized");
+    const Box narrower = ExpectMonitorShowsTheShow("resized");
     EXPECT_EQ(narrower.width - docked.width, 900 - 1024);
     EXPECT_NEAR(narrower.height - docked.height, (900 - 1024) * 0.75, 1.0);
 
@@ -251,14 +258,14 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     // are saved as they were.
     screen.XDoTool(centre(narrower));
     screen.XDoTool({"key", "z"});
-    ExpectMonitorShowsTheShow(screen, "full-screen-again");
+    ExpectMonitorShowsTheShow("full-screen-again");
     const std::string under = screen.XDoTool({"getmouselocation", "--shell"});
     const auto at = under.find("WINDOW=");
     ASSERT_NE(at, std::string::npos) << under;
     const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
     EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
     screen.CloseWindow(fullScreenId);
-    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
     const std::string settings = ReadText(dir / "kestrel.ini");
     EXPECT_NE(settings.find("Stage Width=" + std::to_string(kStageWidth) + "\n"), std::string::npos)
         << settings;
@@ -298,13 +305,7 @@ std::optional<Box> WaitForQuestion(const XScreen& screen, double seconds) {
 // pictures while the question is up, and a close whose save did not happen leaves the window
 // with every picture; the next close ends the program.
 TEST_F(ScreenTest, ClosingDuringPlayStopsPlayAndKeepsThePicturesUntilTheWindowGoes) {
-    XScreen screen(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(
-        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
-    ASSERT_TRUE(kestrel.Started());
-    const Box docked = ExpectMonitorShowsTheShow(screen, "start");
+    const Box docked = Start();
     ASSERT_GT(docked.width, 40);
     const QImage expected = Rendered(docked.width, docked.height);
     const std::string window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
@@ -347,14 +348,14 @@ TEST_F(ScreenTest, ClosingDuringPlayStopsPlayAndKeepsThePicturesUntilTheWindowGo
     screen.XDoTool({"key", "Return"});
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(WaitForQuestion(screen, 0));
-    ASSERT_TRUE(kestrel.Running()) << "the window closed although the show was not saved";
+    ASSERT_TRUE(kestrel->Running()) << "the window closed although the show was not saved";
     std::filesystem::remove_all(dir / "show.json");
     WriteText(dir / "show.json", showText);
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "kept"), docked);
+    EXPECT_EQ(ExpectMonitorShowsTheShow("kept"), docked);
 
     // The next close saves the show and ends the program.
     screen.CloseWindow(std::stoul(window));
     ASSERT_TRUE(WaitForQuestion(screen, 10));
     screen.XDoTool({"key", "Return"});
-    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
 }
