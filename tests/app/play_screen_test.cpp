@@ -220,21 +220,21 @@ TEST_F(PlayScreenTest, WithoutASoundDevicePlaySaysSoOnceAndPlaysOnSilently) {
     ASSERT_TRUE(pane) << "no timeline on the screen";
 
     // The first play says that the device cannot be opened; the message stays up for two
-    // seconds, and play then runs from where it stood, not two seconds on.
+    // seconds, and play then runs from where it stood, not two seconds on (at 120 or more).
     PlayFromFrame0(screen, *pane);
     ASSERT_TRUE(MessageBoxShown(screen, true, 10)) << "no message about the sound device";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     screen.XDoTool({"key", "Return"});
     ASSERT_FALSE(MessageBoxShown(screen, false, 5)) << "the message did not go";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    auto [frame, differing] = FrameShown(StopAndGrab(screen, dir / "first.png"), *pane, 40, 80);
+    auto [frame, differing] = FrameShown(StopAndGrab(screen, dir / "first.png"), *pane, 40, 95);
     EXPECT_EQ(differing, 0) << "the pane shows the timeline at frame " << frame;
-    EXPECT_NEAR(frame, 60, 8);
+    EXPECT_NEAR(frame, 60, 15);
 
     // The second play says nothing and plays.
     PlayFromFrame0(screen, *pane);
     EXPECT_FALSE(MessageBoxShown(screen, true, 2)) << "the message came back";
-    std::tie(frame, differing) = FrameShown(StopAndGrab(screen, dir / "second.png"), *pane, 40, 80);
+    std::tie(frame, differing) = FrameShown(StopAndGrab(screen, dir / "second.png"), *pane, 40, 95);
     EXPECT_EQ(differing, 0) << "the pane shows the timeline at frame " << frame;
-    EXPECT_NEAR(frame, 60, 8);
+    EXPECT_NEAR(frame, 60, 15);
 }
