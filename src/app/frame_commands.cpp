@@ -230,6 +230,7 @@ void CMainFrame::AddScript() {
 void CMainFrame::WireHelpCommands() {
     commands_->Handle(ID_APP_ABOUT, [this] { ShowAbout(this); });
     commands_->Handle(ID_HELP_FINDER, [this] { ShowUserGuide(this); });
+    commands_->Handle(ID_TEST_FRAME_RATE, [this] { player_->TestFrameRateCommand(); });
 }
 
 void CMainFrame::ShowPanelButtons() {

@@ -97,6 +97,7 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     script_ = new CScriptDlg(doc_, this);
 
     summary_ = new QLabel;
+    summary_->setObjectName("sceneAndTime");
     statusBar()->addWidget(summary_);
     MakeMenuAndToolBar(pictureEdition);
     statusControls_ = new StatusBarControls(*statusBar(), *commands_);
@@ -132,7 +133,9 @@ void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
 
 CMainFrame::~CMainFrame() {
     doc_.RemoveObserver(this);
-    // The panes go while the player and the hosts they call are still here.
+    // The panes go while the player and the hosts they call are still here; play may not have
+    // ended yet, and input during their going (a leave event) must not ask them where it goes.
+    player_->SetPlayInputPassThrough({});
     delete outer_;
 }
 
@@ -255,6 +258,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Play stops first: the show stands still on the frame shown while the questions are up.
+    player_->SetMode(::Player::Stopped);
     ProfileStore& profile = doc_.Profile();
     const QRect rect = geometry();
     // (A setting's default plays no part in writing it.)
@@ -264,12 +269,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     profile.Write(Settings::WindowBottom(0), rect.bottom());
     profile.Write(Settings::StageHeight(0), outer_->sizes().value(0));
     profile.Write(Settings::StageWidth(0), topRow_->sizes().value(0));
-    // The monitor comes home from full screen, and lets go of OpenGL while its window exists.
+    // The monitor comes home from full screen, where the questions can be seen.
     if (monitor_->IsFullScreen())
         monitor_->ToggleFullScreen();
+    // Changed sets, the show and the script are offered for saving before the window goes; a
+    // save that did not happen keeps the window open, pictures and all.
+    if (!doc_.CloseDocument()) {
+        event->ignore();
+        return;
+    }
+    // The monitor lets go of OpenGL while its window still exists.
     monitor_->DestroyGL();
-    // Changed sets, the show and the script are offered for saving before the window goes.
-    doc_.CloseDocument();
     event->accept();
 }
 
@@ -298,6 +308,15 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 void CMainFrame::RedrawViews() {
     commands_->Update();
     statusControls_->SetScaleText(doc_.TimelineScale, doc_.FrameRate);
+    ShowSceneAndTime();
+}
+
+// Play moves the frame without redrawing the views: the scene and time follow it all the same.
+void CMainFrame::FrameChanged(int32_t) {
+    ShowSceneAndTime();
+}
+
+void CMainFrame::ShowSceneAndTime() {
     const Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
     summary_->setText(
         QString("%1  %2")

@@ -66,6 +66,7 @@ public:
     void RestoreGeometry();
 
     // DocObserver
+    void FrameChanged(int32_t frame) override;
     void TitleChanged(const std::string& title) override;
     void RedrawViews() override;
     void UndoChanged() override;
@@ -99,6 +100,8 @@ private:
     // During play, whether an input goes on: the transport's own controls take theirs, and a
     // left press in the timeline asks the player to play on from the frame under it.
     bool TakesPlayInput(QObject* receiver, const QEvent& event);
+    // The status bar names the scene under the current frame and gives its time.
+    void ShowSceneAndTime();
     // The status bar's reverse, stop and play buttons sit in its middle.
     void PlaceMirrorButtons();
     // The info column sits at the left of the timeline pane, 32 pixels wide, from 155 pixels

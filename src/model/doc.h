@@ -137,8 +137,10 @@ public:
     bool SetRange(Element& element, int32_t start, int32_t end, bool scaleKeys, bool absolute,
                   bool recurse);
     bool LocateFile(ElementKind kind, std::string& path);
-    // The prompts before the show is closed; false never (closing goes on whatever the answers).
-    void CloseDocument();
+    // The prompts before the show is closed. False when a save the user said Yes to did not
+    // happen (its file chooser cancelled, the file not written): the show must stay open, or
+    // the changes would be lost.
+    bool CloseDocument();
 
     // ---- show files
     bool SaveShow();

@@ -330,15 +330,17 @@ bool CDoc::LocateFile(ElementKind kind, std::string& path) {
     return true;
 }
 
-void CDoc::CloseDocument() {
+bool CDoc::CloseDocument() {
     for (int i = 0; i < root_.ChildCount(); ++i) {
         Element* scene = root_.GetChild(i);
         const Set* set = scene->GetSet();
-        if (set && set->Modified && AskSaveChanges(set->Name(), "Set File"))
-            SaveSet(true, scene);
+        if (set && set->Modified && AskSaveChanges(set->Name(), "Set File") &&
+            !SaveSet(true, scene))
+            return false;
     }
-    if (Modified && AskSaveChanges(ShowPath, "Show File"))
-        SaveShow();
+    if (Modified && AskSaveChanges(ShowPath, "Show File") && !SaveShow())
+        return false;
     if (scripts_->ScriptChanged() && AskSaveChanges(scripts_->ScriptPath(), "Script File"))
         scripts_->SaveScript();
+    return true;
 }

@@ -420,8 +420,18 @@ void Player::FollowSound() {
 
 void Player::StartSound(Element* sound) {
     playingItem_ = sound;
-    if (sound && sound_.Open(sound->FilePath(), 0, doc_.FrameRate, true))
+    if (!sound)
+        return;
+    // Play's clock stands still while a sound starts, which may take a while (a message about
+    // the device stays up until it is answered): play goes on from the frame shown, in step
+    // with the sound, instead of jumping ahead by the time taken.
+    // (A mode set meanwhile has restarted timing itself.)
+    const int64_t asked = clock_.Now();
+    const int64_t startCount = playStartCount_;
+    if (sound_.Open(sound->FilePath(), 0, doc_.FrameRate, true))
         sound_.Play(doc_.CurrentFrame() - sound->StartFrame, doc_.FrameRate);
+    if (playStartCount_ == startCount)
+        playStartCount_ += clock_.Now() - asked;
 }
 
 void Player::ReportFrameRate() {

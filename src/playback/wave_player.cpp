@@ -58,11 +58,7 @@ bool WavePlayer::Play(int32_t startFrame, int32_t frameRate) {
     const int result = output_.Open(device_, format_);
     if (result != 0) {
         Stop();
-        if (result == -EBUSY)
-            prompter_.ShowError("The sound device is in use by another program");
-        else
-            prompter_.ShowError("Error opening wave output device " + std::to_string(result) +
-                                "\n");
+        TellDeviceFailure(result);
         return false;
     }
     if (filePath_.empty()) {
@@ -75,6 +71,16 @@ bool WavePlayer::Play(int32_t startFrame, int32_t frameRate) {
     playing_ = true;
     feeder_ = std::thread(&WavePlayer::Feed, this);
     return true;
+}
+
+void WavePlayer::TellDeviceFailure(int result) {
+    if (deviceFailureTold_)
+        return;
+    deviceFailureTold_ = true;
+    if (result == -EBUSY)
+        prompter_.ShowError("The sound device is in use by another program");
+    else
+        prompter_.ShowError("Error opening wave output device " + std::to_string(result) + "\n");
 }
 
 void WavePlayer::Stop() {

@@ -38,7 +38,9 @@ public:
     // The last file's sound data in show frames.
     uint64_t LengthInFrames(int32_t frameRate) const;
     // Opens the device and streams the last file given to Open from `startFrame` show frames
-    // into it. False, with a message when the device or the format fails, when nothing plays.
+    // into it. False when nothing plays: with a message when the format fails, and the first
+    // time the device cannot be opened (a machine without a working device stays so, and is
+    // told once rather than on every play).
     bool Play(int32_t startFrame, int32_t frameRate);
     // Stops streaming and releases the device and the file; safe at any moment, from any state,
     // as often as wanted.
@@ -59,6 +61,7 @@ private:
 
     bool Fill();
     void Feed();
+    void TellDeviceFailure(int result);
     void CloseFile();
 
     Prompter& prompter_;
@@ -73,6 +76,7 @@ private:
     std::array<Buffer, 2> headers_;
     std::atomic<bool> playing_{false};
     std::atomic<bool> trackEnded_{false};
+    bool deviceFailureTold_ = false;
     std::thread feeder_;
 };
 

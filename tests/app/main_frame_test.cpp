@@ -2,8 +2,10 @@
 #include "app/show_app.h"
 #include "model/doc.h"
 #include "model/doc_observer.h"
+#include "model/timecode.h"
 #include "monitor/monitor_view.h"
 #include "playback/cm_view.h"
+#include "playback/player.h"
 #include "playback/transport_layout.h"
 #include "stage/info_column.h"
 #include "stage/stage_view.h"
@@ -17,6 +19,8 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,44 @@ TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
     app.MainFrame().close();
     EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
     EXPECT_TRUE(std::filesystem::exists(dir / "saved.shw"));
+}
+
+// Play moves the frame without redrawing the views; the status bar's scene and time follow it,
+// into the next scene.
+TEST(MainFrame, TheStatusBarsSceneAndTimeFollowPlay) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CDoc& doc = app.Doc();
+    doc.NewScene(300);
+    doc.GoToFrame(295, true);
+    const auto* shown = app.MainFrame().findChild<QLabel*>("sceneAndTime");
+    ASSERT_NE(shown, nullptr);
+    Player& player = app.MainFrame().Player();
+    player.SetMode(Player::Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.CurrentFrame() >= 302; }, 30000));
+    EXPECT_TRUE(player.InLoop());
+    const int32_t frame = doc.CurrentFrame();
+    EXPECT_EQ(shown->text().toStdString(),
+              doc.Scene(1)->Label() + "  " + FormatTimecode(frame, doc.FrameRate));
+    player.SetMode(Player::Stopped);
+}
+
+// Closed during play, the window asks nothing of an unchanged show, and goes before play has
+// quite ended (it ends when the event loop next turns), taking its panes with it cleanly.
+TEST(MainFrame, AWindowClosedDuringPlayGoesCleanly) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    auto app = std::make_unique<CShowApp>((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app->Start({});
+    Player& player = app->MainFrame().Player();
+    player.SetMode(Player::Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Doc().CurrentFrame() >= 2; }, 30000));
+    EXPECT_TRUE(app->MainFrame().close());
+    EXPECT_EQ(player.Mode(), Player::Stopped);
+    EXPECT_TRUE(prompter.questions.empty());
+    app.reset();
 }
 
 namespace {

@@ -18,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -112,7 +114,7 @@ const Expected kMenuBar[] = {
     {"&Help", "Get &Help", "F1, Shift+F1", false, true},
     {"&Help", "&About", "", false, true},
     {"&Help", "", "", false, true},
-    {"&Help", "&Test Frame Rate", "", false, false},
+    {"&Help", "&Test Frame Rate", "", false, true},
 };
 
 QString Keys(const QAction* action) {
@@ -308,6 +310,32 @@ TEST(Menu, AddScriptLoadsAScriptOverTheSceneAndShowsIt) {
     EXPECT_EQ(scene.ChildCount(), children);
     EXPECT_EQ(a.prompter.dialogs.size(), 1u) << "no file asked for";
     EXPECT_EQ(a.prompter.beeps.back(), BeepKind::Exclamation);
+}
+
+// Test Frame Rate: the next play runs without waiting for each frame's time and reports the
+// rate it reached; the play after it is an ordinary one.
+TEST(Menu, TestFrameRateReportsTheRateOfTheNextPlay) {
+    App a;
+    CDoc& doc = a.app.Doc();
+    Player& player = a.app.MainFrame().Player();
+    a.app.MainFrame().Commands().Action(ID_TEST_FRAME_RATE)->trigger();
+    EXPECT_EQ(a.prompter.messages, std::vector<std::string>{"Play show to test Frame Rate"});
+    for (const int play : {1, 2}) {
+        SCOPED_TRACE(play);
+        doc.GoToFrame(doc.Scene(0)->EndFrame - 10, true);
+        QEventLoop loop;
+        QObject::connect(&player, &Player::PlayEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        player.SetMode(Player::Play);
+        loop.exec();
+        ASSERT_FALSE(player.InLoop());
+    }
+    ASSERT_EQ(a.prompter.messages.size(), 2u);
+    EXPECT_TRUE(QRegularExpression(R"(^Frame rate is \d+\.\d\d fps in \d+ frames  \[ \d+ \]$)")
+                    .match(QString::fromStdString(a.prompter.messages[1]))
+                    .hasMatch())
+        << a.prompter.messages[1];
+    EXPECT_FALSE(player.TestFrameRate);
 }
 
 TEST(Menu, PromptsGoToTheStatusBarAndTooltips) {

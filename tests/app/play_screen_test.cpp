@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,33 @@ protected:
         // Every byte the program plays lands in the capture file.
         WriteText(dir / "asound.conf", "pcm.!default { type file slave.pcm { type null } file \"" +
                                            (dir / "out.raw").string() + "\" format \"raw\" }\n");
+        // A machine without a sound card: the default device is a card that is not there.
+        WriteText(dir / "nocard.conf", "pcm.!default { type hw card 31 }\n");
+    }
+
+    // Starts the program on the show with an ALSA configuration, and waits until its timeline
+    // pane shows the show at frame 0.
+    std::optional<Pane> Start(const std::string& alsaConfig) {
+        EXPECT_TRUE(screen.Ready()) << "Xvfb did not start";
+        kestrel = std::make_unique<ChildProcess>(
+            KESTREL_GUI_PROGRAM, std::vector<std::string>{(dir / "show.json").string()},
+            std::vector<std::string>{screen.DisplayVariable(),
+                                     "KESTREL_PROFILE=" + (dir / "kestrel.ini").string(),
+                                     "ALSA_CONFIG_PATH=" + (dir / alsaConfig).string()});
+        if (!kestrel->Started())
+            return std::nullopt;
+        std::optional<Pane> pane;
+        for (int attempt = 0; attempt < 40 && !pane; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            pane = FindTimeline(screen.Grab(dir / "start.png"));
+        }
+        if (pane) {
+            EXPECT_GT(pane->size.width(), 600) << "the pane spans the window";
+            EXPECT_GT(pane->size.height(), 200);
+            EXPECT_EQ(Differing(screen.Grab(dir / "start.png"), *pane, 0), 0)
+                << "at " << pane->size.width() << "x" << pane->size.height();
+        }
+        return pane;
     }
 
     // The program's timeline of the show at a frame and size.
@@ -80,86 +110,102 @@ protected:
     }
 
     // Finds the timeline's viewport: the scene bar's corner puts its origin.
-    std::optional<Pane> FindTimeline(const QImage& screen) {
+    std::optional<Pane> FindTimeline(const QImage& shot) {
         const QImage wide = Timeline(0, {2000, 600});
-        const auto barOnScreen = FirstPixel(screen, kSceneBar, kStageHeight);
+        const auto barOnScreen = FirstPixel(shot, kSceneBar, kStageHeight);
         const auto barDrawn = FirstPixel(wide, kSceneBar, 0);
         if (!barOnScreen || !barDrawn)
             return std::nullopt;
         const QPoint origin = *barOnScreen - *barDrawn;
         // The pane's frame, just left of the viewport, goes round it: along a row below the bars
         // and down the first band beside its time label to the frame.
-        const QRgb frame = screen.pixel(origin - QPoint(1, 0));
+        const QRgb frame = shot.pixel(origin - QPoint(1, 0));
         const int row = 100, column = 32;
         int width = 0, height = row;
-        while (origin.x() + width < screen.width() &&
-               screen.pixel(origin + QPoint(width, row)) != frame)
+        while (origin.x() + width < shot.width() &&
+               shot.pixel(origin + QPoint(width, row)) != frame)
             ++width;
-        while (origin.y() + height < screen.height() &&
-               screen.pixel(origin + QPoint(column, height)) != frame)
+        while (origin.y() + height < shot.height() &&
+               shot.pixel(origin + QPoint(column, height)) != frame)
             ++height;
         return Pane{origin, {width, height}};
     }
 
     // The pixels of the pane that differ from the timeline drawn at a frame, leaving out the
     // info column laid over its bottom left.
-    int Differing(const QImage& screen, const Pane& pane, int32_t frame) {
+    int Differing(const QImage& shot, const Pane& pane, int32_t frame) {
         const QImage drawn = Timeline(frame, pane.size);
         int differing = 0;
         for (int y = 0; y < pane.size.height(); ++y)
             for (int x = 0; x < pane.size.width(); ++x)
                 if (!(x < 32 && y > pane.size.height() - 160) &&
-                    screen.pixel(pane.origin + QPoint(x, y)) != drawn.pixel(x, y))
+                    shot.pixel(pane.origin + QPoint(x, y)) != drawn.pixel(x, y))
                     ++differing;
         return differing;
     }
+
+    // The frame among `from`..`to` whose timeline the pane looks most like, and the pixels that
+    // still differ.
+    std::pair<int32_t, int> FrameShown(const QImage& shot, const Pane& pane, int32_t from,
+                                       int32_t to) {
+        int32_t best = -1;
+        int fewest = pane.size.width() * pane.size.height();
+        for (int32_t frame = from; frame <= to; ++frame) {
+            const int differing = Differing(shot, pane, frame);
+            if (differing < fewest) {
+                fewest = differing;
+                best = frame;
+            }
+        }
+        return {best, fewest};
+    }
+
+    XScreen screen{1280, 1024};
+    std::unique_ptr<ChildProcess> kestrel;
 };
+
+// A click on frame 0 below the bars gives the timeline the keys and the frame; P plays.
+void PlayFromFrame0(const XScreen& screen, const Pane& pane) {
+    screen.XDoTool({"mousemove", std::to_string(pane.origin.x() + 30),
+                    std::to_string(pane.origin.y() + 150), "click", "1"});
+    screen.XDoTool({"key", "p"});
+}
+
+// Any key stops play; the screen once it has settled.
+QImage StopAndGrab(const XScreen& screen, const std::filesystem::path& file) {
+    screen.XDoTool({"key", "space"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    return screen.Grab(file);
+}
+
+// Whether a message box of the program's is on the screen (the main window's title names the
+// show), after waiting up to `seconds` for it to be as `up` says.
+bool MessageBoxShown(const XScreen& screen, bool up, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const bool shown =
+            !screen.XDoTool({"search", "--onlyvisible", "--name", "^Kestrel$"}).empty();
+        if (shown == up || std::chrono::steady_clock::now() > end)
+            return shown;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 } // namespace
 
 TEST_F(PlayScreenTest, PlaysThreeSecondsWithItsSoundAndTheTimelineShowsWhereItStopped) {
-    XScreen screen(1280, 1024);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-                         {screen.DisplayVariable(),
-                          "KESTREL_PROFILE=" + (dir / "kestrel.ini").string(),
-                          "ALSA_CONFIG_PATH=" + (dir / "asound.conf").string()});
-    ASSERT_TRUE(kestrel.Started());
-
-    // The timeline pane shows the show at frame 0 once the program is up.
-    std::optional<Pane> pane;
-    QImage shot;
-    for (int attempt = 0; attempt < 40 && !pane; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        shot = screen.Grab(dir / "start.png");
-        pane = FindTimeline(shot);
-    }
+    const std::optional<Pane> pane = Start("asound.conf");
     ASSERT_TRUE(pane) << "no timeline on the screen";
-    EXPECT_GT(pane->size.width(), 600) << "the pane spans the window";
-    EXPECT_GT(pane->size.height(), 200);
-    EXPECT_EQ(Differing(shot, *pane, 0), 0)
-        << "at " << pane->size.width() << "x" << pane->size.height();
 
-    // A click on frame 0 below the bars gives the timeline the keys; P plays, any key stops.
-    screen.XDoTool({"mousemove", std::to_string(pane->origin.x() + 30),
-                    std::to_string(pane->origin.y() + 150), "click", "1"});
-    screen.XDoTool({"key", "p"});
+    PlayFromFrame0(screen, *pane);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    screen.XDoTool({"key", "space"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    shot = screen.Grab(dir / "stopped.png");
+    const QImage shot = StopAndGrab(screen, dir / "stopped.png");
 
     // The cut line stands where play stopped: about three seconds of frames on.
-    int32_t best = -1, fewest = pane->size.width() * pane->size.height();
-    for (int32_t frame = 75; frame <= 110; ++frame) {
-        const int differing = Differing(shot, *pane, frame);
-        if (differing < fewest) {
-            fewest = differing;
-            best = frame;
-        }
-    }
-    EXPECT_EQ(fewest, 0) << "the pane shows the timeline at frame " << best;
-    EXPECT_NEAR(best, 90, 8);
+    const auto [frame, differing] = FrameShown(shot, *pane, 75, 110);
+    EXPECT_EQ(differing, 0) << "the pane shows the timeline at frame " << frame;
+    EXPECT_NEAR(frame, 90, 8);
+    EXPECT_FALSE(MessageBoxShown(screen, true, 0)) << "a message about the sound";
 
     // The sound went out from its first byte.
     const std::string captured = ReadText(dir / "out.raw");
@@ -167,4 +213,28 @@ TEST_F(PlayScreenTest, PlaysThreeSecondsWithItsSoundAndTheTimelineShowsWhereItSt
     const size_t compared = std::min(captured.size(), soundData.size());
     EXPECT_TRUE(captured.compare(0, compared, soundData, 0, compared) == 0)
         << "the captured sound is not the file's from its start";
+}
+
+TEST_F(PlayScreenTest, WithoutASoundDevicePlaySaysSoOnceAndPlaysOnSilently) {
+    const std::optional<Pane> pane = Start("nocard.conf");
+    ASSERT_TRUE(pane) << "no timeline on the screen";
+
+    // The first play says that the device cannot be opened; the message stays up for two
+    // seconds, and play then runs from where it stood, not two seconds on (at 120 or more).
+    PlayFromFrame0(screen, *pane);
+    ASSERT_TRUE(MessageBoxShown(screen, true, 10)) << "no message about the sound device";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"key", "Return"});
+    ASSERT_FALSE(MessageBoxShown(screen, false, 5)) << "the message did not go";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    auto [frame, differing] = FrameShown(StopAndGrab(screen, dir / "first.png"), *pane, 40, 95);
+    EXPECT_EQ(differing, 0) << "the pane shows the timeline at frame " << frame;
+    EXPECT_NEAR(frame, 60, 15);
+
+    // The second play says nothing and plays.
+    PlayFromFrame0(screen, *pane);
+    EXPECT_FALSE(MessageBoxShown(screen, true, 2)) << "the message came back";
+    std::tie(frame, differing) = FrameShown(StopAndGrab(screen, dir / "second.png"), *pane, 40, 95);
+    EXPECT_EQ(differing, 0) << "the pane shows the timeline at frame " << frame;
+    EXPECT_NEAR(frame, 60, 15);
 }

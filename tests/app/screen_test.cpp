@@ -13,6 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -70,12 +73,19 @@ struct Difference {
     double farShare = 0;
 };
 
-Difference Compare(const QImage& screen, const Box& box, const QImage& expected) {
+// Pixels under `hidden` (a window over the region) are left out.
+Difference Compare(const QImage& screen, const Box& box, const QImage& expected,
+                   const Box& hidden = {}) {
     Difference difference;
-    long total = 0, far = 0;
+    long total = 0, far = 0, pixels = 0;
     for (int y = 0; y < box.height; ++y) {
         for (int x = 0; x < box.width; ++x) {
-            const QRgb a = screen.pixel(box.left + x, box.top + y);
+            const int sx = box.left + x, sy = box.top + y;
+            if (sx >= hidden.left && sx < hidden.left + hidden.width && sy >= hidden.top &&
+                sy < hidden.top + hidden.height)
+                continue;
+            ++pixels;
+            const QRgb a = screen.pixel(sx, sy);
             const QRgb b = expected.pixel(x, y);
             const int dr = std::abs(qRed(a) - qRed(b)), dg = std::abs(qGreen(a) - qGreen(b)),
                       db = std::abs(qBlue(a) - qBlue(b));
@@ -83,9 +93,10 @@ Difference Compare(const QImage& screen, const Box& box, const QImage& expected)
             far += std::max({dr, dg, db}) > 40;
         }
     }
-    const double pixels = static_cast<double>(box.width) * box.height;
-    difference.mean = static_cast<double>(total) / (3 * pixels);
-    difference.farShare = static_cast<double>(far) / pixels;
+    if (pixels == 0)
+        return difference;
+    difference.mean = static_cast<double>(total) / (3.0 * static_cast<double>(pixels));
+    difference.farShare = static_cast<double>(far) / static_cast<double>(pixels);
     return difference;
 }
 
@@ -161,6 +172,20 @@ protected:
                                            "\nStage Height=" + std::to_string(kStageHeight) + "\n");
     }
 
+    // Starts the program on the show and waits until its monitor shows the show.
+    Box Start() {
+        EXPECT_TRUE(screen.Ready()) << "Xvfb did not start";
+        kestrel = std::make_unique<ChildProcess>(
+            KESTREL_GUI_PROGRAM, std::vector<std::string>{(dir / "show.json").string()},
+            std::vector<std::string>{screen.DisplayVariable(),
+                                     "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
+        EXPECT_TRUE(kestrel->Started());
+        return ExpectMonitorShowsTheShow("start");
+    }
+
+    XScreen screen{kScreenWidth, kScreenHeight};
+    std::unique_ptr<ChildProcess> kestrel;
+
     // The program's monitor picture of frame 0 at a size.
     QImage Rendered(int width, int height) {
         const auto out = dir / "expected.png";
@@ -174,7 +199,7 @@ protected:
 
     // Photographs the screen until the monitor shows the same place twice running (or time is
     // up), and checks that it shows the rendered picture there.
-    Box ExpectMonitorShowsTheShow(const XScreen& screen, const std::string& when) {
+    Box ExpectMonitorShowsTheShow(const std::string& when) {
         Box box, last;
         QImage shot;
         for (int attempt = 0; attempt < 40; ++attempt) {
@@ -198,14 +223,7 @@ protected:
 } // namespace
 
 TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgramEnds) {
-    XScreen screen(kScreenWidth, kScreenHeight);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(
-        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
-    ASSERT_TRUE(kestrel.Started());
-
-    const Box docked = ExpectMonitorShowsTheShow(screen, "start");
+    const Box docked = Start();
     ASSERT_GT(docked.width, 40);
     EXPECT_EQ(docked.left + docked.width, 1024) << "the monitor fills the right column";
     const auto centre = [](const Box& box) {
@@ -218,22 +236,21 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     screen.XDoTool(centre(docked));
     screen.XDoTool({"key", "0"});
     screen.XDoTool({"key", "space"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "frame-change"), docked);
+    EXPECT_EQ(ExpectMonitorShowsTheShow("frame-change"), docked);
 
     screen.XDoTool({"key", "z"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "full-screen"),
+    EXPECT_EQ(ExpectMonitorShowsTheShow("full-screen"),
               (Box{0, 0, kScreenWidth - 1, kScreenHeight - 1}));
 
     screen.XDoTool({"key", "z"});
-    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "back-in-pane"), docked)
-        << "the pane has its size back";
+    EXPECT_EQ(ExpectMonitorShowsTheShow("back-in-pane"), docked) << "the pane has its size back";
 
     // A narrower window: the stage keeps its width and the monitor its shape.
     const std::string window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
     ASSERT_FALSE(window.empty());
     const unsigned long windowId = std::stoul(window);
     screen.XDoTool({"windowsize", std::to_string(windowId), "900", "1000"});
-    const Box narrower = ExpectMonitorShowsTheShow(screen, "resized");
+    const Box narrower = ExpectMonitorShowsTheShow("resized");
     EXPECT_EQ(narrower.width - docked.width, 900 - 1024);
     EXPECT_NEAR(narrower.height - docked.height, (900 - 1024) * 0.75, 1.0);
 
@@ -241,14 +258,14 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     // are saved as they were.
     screen.XDoTool(centre(narrower));
     screen.XDoTool({"key", "z"});
-    ExpectMonitorShowsTheShow(screen, "full-screen-again");
+    ExpectMonitorShowsTheShow("full-screen-again");
     const std::string under = screen.XDoTool({"getmouselocation", "--shell"});
     const auto at = under.find("WINDOW=");
     ASSERT_NE(at, std::string::npos) << under;
     const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
     EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
     screen.CloseWindow(fullScreenId);
-    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
     const std::string settings = ReadText(dir / "kestrel.ini");
     EXPECT_NE(settings.find("Stage Width=" + std::to_string(kStageWidth) + "\n"), std::string::npos)
         << settings;
@@ -256,4 +273,89 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
               std::string::npos)
         << settings;
     EXPECT_NE(settings.find("Right=899\n"), std::string::npos) << settings;
+}
+
+namespace {
+
+// The program's message box or question over the main window (whose title names the show):
+// where it stands, once it is up, or nothing after `seconds`.
+std::optional<Box> WaitForQuestion(const XScreen& screen, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        const std::string found =
+            screen.XDoTool({"search", "--onlyvisible", "--name", "^Kestrel$"});
+        if (!found.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // drawn whole
+            const std::string shell =
+                screen.XDoTool({"getwindowgeometry", "--shell", found.substr(0, found.find('\n'))});
+            const auto value = [&shell](const std::string& name) {
+                const auto at = shell.find(name + "=");
+                return at == std::string::npos ? 0 : std::stoi(shell.substr(at + name.size() + 1));
+            };
+            return Box{value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+} // namespace
+
+// Closing the window during play: play stops before the save question, the monitor keeps its
+// pictures while the question is up, and a close whose save did not happen leaves the window
+// with every picture; the next close ends the program.
+TEST_F(ScreenTest, ClosingDuringPlayStopsPlayAndKeepsThePicturesUntilTheWindowGoes) {
+    const Box docked = Start();
+    ASSERT_GT(docked.width, 40);
+    const QImage expected = Rendered(docked.width, docked.height);
+    const std::string window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
+    ASSERT_FALSE(window.empty());
+    const std::string centre[] = {std::to_string(docked.left + docked.width / 2),
+                                  std::to_string(docked.top + docked.height / 2)};
+
+    // A change (Actors, Add Sound, its file chooser cancelled: a sound track without a file),
+    // and a folder where the show's file was, so that saving it fails.
+    screen.XDoTool({"mousemove", centre[0], centre[1], "click", "1"});
+    screen.XDoTool({"key", "alt+a"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "s"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"key", "Escape"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string showText = ReadText(dir / "show.json");
+    std::filesystem::remove(dir / "show.json");
+    std::filesystem::create_directories(dir / "show.json" / "in the way");
+
+    // Play, then the window's close box.
+    screen.XDoTool({"mousemove", centre[0], centre[1], "click", "1"});
+    screen.XDoTool({"key", "0"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen.CloseWindow(std::stoul(window));
+    const std::optional<Box> question = WaitForQuestion(screen, 10);
+    ASSERT_TRUE(question) << "no question about saving the show";
+    const QImage asked = screen.Grab(dir / "asked.png");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(screen.Grab(dir / "still-asked.png") == asked)
+        << "the screen moves behind the question: play goes on";
+    const Difference behind = Compare(asked, docked, expected, *question);
+    EXPECT_LT(behind.mean, 2.0) << "the monitor behind the question";
+    EXPECT_LT(behind.farShare, 0.005) << "the monitor behind the question";
+
+    // Yes: the save fails and says so; the window stays, with every picture.
+    screen.XDoTool({"key", "Return"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitForQuestion(screen, 5)) << "no word of the failed save";
+    screen.XDoTool({"key", "Return"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(WaitForQuestion(screen, 0));
+    ASSERT_TRUE(kestrel->Running()) << "the window closed although the show was not saved";
+    std::filesystem::remove_all(dir / "show.json");
+    WriteText(dir / "show.json", showText);
+    EXPECT_EQ(ExpectMonitorShowsTheShow("kept"), docked);
+
+    // The next close saves the show and ends the program.
+    screen.CloseWindow(std::stoul(window));
+    ASSERT_TRUE(WaitForQuestion(screen, 10));
+    screen.XDoTool({"key", "Return"});
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
 }

@@ -240,9 +240,34 @@ TEST_F(EditingTest, CloseDocumentAsksForEachChange) {
     doc.Scene(0)->SetSet(std::make_unique<Set>());
     doc.Scene(0)->GetSet()->Modified = true;
     doc.Modified = true;
-    doc.CloseDocument();
+    EXPECT_TRUE(doc.CloseDocument());
     EXPECT_EQ(prompter.questions, (std::vector<std::string>{"Save changes to Set File?",
                                                             "Save changes to Show File?"}));
+}
+
+// A Yes whose save does not happen keeps the show open, changes and all.
+TEST_F(EditingTest, CloseDocumentStopsWhenASaveSaidYesToDoesNotHappen) {
+    struct CloseCase {
+        const char* name;
+        bool setChanged;
+        std::string showPath;
+    } cases[] = {
+        {"the set's file chooser cancelled", true, ""},
+        {"the show's file chooser cancelled", false, ""},
+        {"the show's file not written", false, PathIn("missing/show.shw")},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Scene(0)->SetSet(std::make_unique<Set>());
+        doc.Scene(0)->GetSet()->Modified = c.setChanged;
+        doc.ShowPath = c.showPath;
+        doc.Modified = true;
+        prompter.questions.clear();
+        prompter.yesNo = {true, true};
+        EXPECT_FALSE(doc.CloseDocument());
+        EXPECT_EQ(prompter.questions.size(), 1u) << "nothing more is asked";
+        EXPECT_TRUE(doc.Modified);
+    }
 }
 
 TEST_F(EditingTest, ConstantMotionWorksOnTheFirstSelectedScene) {

@@ -7,7 +7,8 @@
 
 // Points ALSA, for the whole test program, at a configuration of our own (before anything
 // opens a sound device): "default" is a file plugin over the null device, so every byte played
-// lands in a capture file; "busy" is a plugin that answers as a device another program holds.
+// lands in a capture file; "busy" is a plugin that answers as a device another program holds;
+// "nocard" is the first device of a sound card the machine does not have.
 // The null device does not keep time: sound goes out as fast as it is written.
 class AlsaCapture {
 public:
@@ -27,7 +28,8 @@ private:
                               CapturePath() +
                               "\" format \"raw\" }\n"
                               "pcm_type.busy { lib \"" KESTREL_BUSY_PCM "\" }\n"
-                              "pcm.busy { type busy }\n");
+                              "pcm.busy { type busy }\n"
+                              "pcm.nocard { type hw card 31 }\n");
         setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
     }
 

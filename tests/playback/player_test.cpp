@@ -417,4 +417,35 @@ TEST_F(PlayerSoundTest, ALoopStartsItsSoundAgainAtEveryTurn) {
     EXPECT_EQ(AlsaCapture::Get().Captured(), ReadText(dir / "ten.wav").substr(44 + 31 * 8000 / 30));
 }
 
+// Without a working sound device play says so once, while its clock stands still, and goes
+// on silently from the frame it was at; later plays say nothing.
+TEST_F(PlayerSoundTest, WithoutASoundDevicePlaySaysSoOnceAndGoesOnFromWhereItWas) {
+    profile.Write(Settings::AudioDevice, std::string("nocard"));
+    struct TrackCase {
+        const char* name;
+        int32_t trackStart; // the frame at which play meets the track
+    } cases[] = {{"a track under the first frame", 0}, {"a track met during play", 30}};
+    for (const TrackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ResetShow(true);
+        AddSound("ten.wav", c.trackStart, 300);
+        prompter.messages.clear();
+        // The message stays up for five seconds before it is answered.
+        prompter.whileShown = [this] { clock.now += 5 * TestClock::kFrequency; };
+        Player silent{doc, host, clock};
+        for (int play = 1; play <= 2; ++play) {
+            SCOPED_TRACE(play);
+            doc.SetCurrentFrame(0);
+            silent.SetMode(Player::Play);
+            clock.RunFor(c.trackStart * kPeriod); // to the track, and the message if any
+            clock.RunFor(3 * kPeriod);
+            EXPECT_EQ(doc.CurrentFrame(), c.trackStart + 3);
+            EXPECT_FALSE(silent.Sound().IsPlaying());
+            silent.SetMode(Player::Stopped);
+        }
+        EXPECT_EQ(prompter.messages, Messages{"Error opening wave output device -2\n"});
+    }
+    EXPECT_EQ(AlsaCapture::Get().Captured(), "");
+}
+
 } // namespace

@@ -218,7 +218,8 @@ TEST_F(WaveTest, ADataChunkLongerThanTheFilePlaysWhatIsThere) {
     EXPECT_EQ(PlayAndCapture(player, 0, 3000), samples.substr(0, 5000));
 }
 
-TEST_F(WaveTest, DeviceFailuresAreTold) {
+// A device that cannot be opened is told once: every later play goes on silently.
+TEST_F(WaveTest, DeviceFailuresAreToldOnce) {
     const std::string path = File(wave::PcmFile(1, 8000, 8, 8000));
     struct DeviceCase {
         const char* device;
@@ -226,17 +227,20 @@ TEST_F(WaveTest, DeviceFailuresAreTold) {
     } cases[] = {
         {"busy", "The sound device is in use by another program"},
         {"no-such-device", "Error opening wave output device -2\n"},
+        {"nocard", "Error opening wave output device -2\n"},
     };
     for (const DeviceCase& c : cases) {
         SCOPED_TRACE(c.device);
         ScriptedPrompter asked;
         WavePlayer sound(asked, c.device);
-        ASSERT_TRUE(sound.Open(path, 0, 3000, true));
-        EXPECT_FALSE(sound.Play(0, 3000));
+        for (int play = 0; play < 3; ++play) {
+            ASSERT_TRUE(sound.Open(path, 0, 3000, true));
+            EXPECT_FALSE(sound.Play(0, 3000));
+            EXPECT_FALSE(sound.IsPlaying());
+            sound.Stop();
+        }
         EXPECT_EQ(asked.messages, Messages{c.message});
         EXPECT_EQ(asked.errors, Messages{c.message}); // with the stop icon
-        EXPECT_FALSE(sound.IsPlaying());
-        sound.Stop();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ public:
     std::vector<int32_t> colorsAsked; // the colour each colour chooser opened on
     std::vector<BeepKind> beeps;
     std::string status;
+    // What goes on while a message is up, before the person answers it (time passing).
+    std::function<void()> whileShown;
 
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void ShowError(const std::string& text) override {
+    void ShowMessage(const std::string& text) override {
         messages.push_back(text);
+        if (whileShown)
+            whileShown();
+    }
+    void ShowError(const std::string& text) override {
         errors.push_back(text);
+        ShowMessage(text);
     }
     bool AskYesNo(const std::string& text) override {
         questions.push_back(text);
