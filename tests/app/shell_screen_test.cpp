@@ -127,3 +127,52 @@ TEST(ShellScreen, ALinkUnderAnotherNameRunsThePictureEdition) {
     EXPECT_EQ(camera["kind"], "Camera");
     EXPECT_EQ(camera["keys"][0]["channels"][1].get<double>(), 200.0) << camera.dump();
 }
+
+TEST(ShellScreen, ARecoveredShowIsSavedBesideTheDamagedFile) {
+    TempDir dir;
+    WriteText(dir / "walk.json", R"({"scenes": [{"kind": "Scene", "label": "ONE", "end": 90},
+                                                {"kind": "Scene", "label": "TWO", "end": 90}]})");
+    const auto show = dir / "walk.shw";
+    const auto made =
+        RunCommand(KESTREL_CLI, {"convert", (dir / "walk.json").string(), show.string(),
+                                 "--profile", (dir / "cli.ini").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::string whole = ReadText(show);
+    const std::string damaged = whole.substr(0, whole.size() * 3 / 4);
+    WriteText(show, damaged);
+
+    XScreen screen(1280, 1024);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "k.ini").string()});
+    ASSERT_TRUE(kestrel.Started());
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = screen.XDoTool({"search", "--name", "^Kestrel - .*walk \\(recovered\\)$"});
+    }
+    ASSERT_FALSE(window.empty()) << "the title does not say the show was recovered";
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // past the start-up picture
+    screen.XDoTool({"key", "Return"});                    // the box that tells of the damage
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // Ctrl+S opens Save As on a name of its own beside the damaged file: Enter takes it.
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+    screen.XDoTool({"key", "ctrl+s"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen.XDoTool({"key", "Return"});
+    const auto recovered = dir / "walk-recovered.shw";
+    for (int i = 0; i < 50 && !std::filesystem::exists(recovered); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(std::filesystem::exists(recovered)) << "Save As did not offer walk-recovered.shw";
+    EXPECT_EQ(ReadText(show), damaged) << "the damaged file is as it was";
+    std::string title;
+    for (int i = 0; i < 25 && title.find("recovered\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        title = screen.XDoTool({"getwindowname", window.substr(0, window.find('\n'))});
+    }
+    EXPECT_EQ(title, "Kestrel - " + (dir / "walk-recovered").string() + "\n");
+    const auto dumped = RunCommand(
+        KESTREL_CLI, {"dump", recovered.string(), "--profile", (dir / "cli.ini").string()});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+}
