@@ -15,7 +15,7 @@ packages=(
   graphicsmagick ffmpeg
   # tests and benchmarks (view3dscene brings tovrmlx3d, which checks the VRML worlds)
   libgtest-dev libbenchmark-dev xvfb xauth view3dscene
-  libx11-dev xdotool imagemagick
+  libx11-dev libxfixes-dev xdotool imagemagick
   # scripts' RTF is checked against what these word processors write and read
   libreoffice-writer-nogui pandoc
   # the desktop entry and file types are checked with these

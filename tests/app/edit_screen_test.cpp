@@ -242,3 +242,35 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     EXPECT_EQ(actor["label"], "a");
     EXPECT_EQ(actor["end"], 202) << "the scene's children end with it";
 }
+
+// The pointer the X server shows: the open hand over the camera's body, and over bare floor the
+// same arrow as over the toolbar, never a handle's cursor left behind.
+TEST_F(EditScreenTest, TheHoverCursorIsTheArrowOverBareStage) {
+    XScreen screen(1600, 1000);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + profile.string()});
+    ASSERT_TRUE(kestrel.Started());
+    QRect stage;
+    ASSERT_TRUE(Eventually(screen, "start.png", [&](const QImage& shot) {
+        const auto found = FindStage(shot);
+        if (!found || found->width() < 600)
+            return false;
+        stage = *found;
+        return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
+    })) << "the camera in the middle of the stage";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
+
+    MoveTo(screen, kAddKeyButton + QPoint(0, -30)); // the menu bar
+    const XScreen::Pointer arrow = screen.PointerShown();
+    MoveTo(screen, middle + QPoint(10, 10));
+    const XScreen::Pointer hand = screen.PointerShown();
+    EXPECT_EQ(hand.width, 32) << "the program's own open hand over the body";
+    EXPECT_EQ(hand.hotX, 16);
+    EXPECT_NE(hand, arrow);
+    MoveTo(screen, stage.topLeft() + QPoint(40, 40)); // bare floor
+    EXPECT_EQ(screen.PointerShown(), arrow) << "the arrow over bare stage";
+    MoveTo(screen, middle + QPoint(10, 10));
+    EXPECT_EQ(screen.PointerShown(), hand) << "and the hand again over the body";
+}
