@@ -257,3 +257,20 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
         << settings;
     EXPECT_NE(settings.find("Right=899\n"), std::string::npos) << settings;
 }
+
+// The show ends at frame 300: a click on the timeline past its end goes where no scene is, and
+// the monitor keeps the last picture it showed rather than going black.
+TEST_F(ScreenTest, TheMonitorKeepsItsLastPictureWhereNoSceneIs) {
+    XScreen screen(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(
+        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
+        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
+    ASSERT_TRUE(kestrel.Started());
+    const Box docked = ExpectMonitorShowsTheShow(screen, "start");
+    ASSERT_GT(docked.width, 40);
+    // One second of frames per 60 timeline pixels from x = 30: x = 700 is frame 335.
+    screen.XDoTool({"mousemove", "700", "960", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "no-scene"), docked);
+}
