@@ -421,6 +421,15 @@ TEST(StatusBar, TimelineZoomButtonsStepTheTimelineAndNameTheZoom) {
     auto* text = a.app.MainFrame().findChild<QLabel*>("timelineScale");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().toStdString(), ScaleText(start * 2, a.app.Doc().FrameRate));
+
+    // Every text fits its box whole, the narrowest scale's too.
+    for (const int scale : {15, 30, 60, 960}) {
+        a.app.Doc().TimelineScale = scale;
+        a.app.Doc().RedrawViews();
+        const int room = text->contentsRect().width() - 2 * text->margin();
+        EXPECT_GE(room, text->fontMetrics().horizontalAdvance(text->text()))
+            << text->text().toStdString();
+    }
 }
 
 TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {
