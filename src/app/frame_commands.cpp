@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/make_movie_command.h"
 #include "app/preferences_dialog.h"
+#include "app/prompt_timecode_asker.h"
 #include "app/status_bar_controls.h"
 #include "model/doc.h"
 #include "model/file_types.h"
@@ -14,6 +15,7 @@
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "playback/player.h"
+#include "playback/timecode_asker.h"
 #include "stage/stage_view.h"
 #include "timeline/timeline_view.h"
 
@@ -156,6 +158,7 @@ void CMainFrame::WireViewCommands() {
     commands_->Handle(ID_TRANSPORT_REVERSE, [this] { player_->SetMode(::Player::Reverse); });
     commands_->Handle(ID_TRANSPORT_STOP, [this] { player_->SetMode(::Player::Stopped); });
     commands_->Handle(ID_TRANSPORT_PLAY, [this] { player_->SetMode(::Player::Play); });
+    commands_->Handle(ID_JOG_AMOUNT, [this] { AskJogAmount(*player_, *asker_); });
     commands_->Handle(ID_CENTER_CAMERA, [this] { stage_->CenterCamera(true); });
     commands_->Handle(ID_ENLARGE_STAGE, [this] { stage_->Enlarge(); });
     commands_->Handle(ID_SHRINK_STAGE, [this] { stage_->Shrink(); });

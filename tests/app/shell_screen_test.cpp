@@ -176,3 +176,30 @@ TEST(ShellScreen, ARecoveredShowIsSavedBesideTheDamagedFile) {
         KESTREL_CLI, {"dump", recovered.string(), "--profile", (dir / "cli.ini").string()});
     EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
 }
+
+TEST(ShellScreen, JogAmountFromThePlayerMenuSetsTheFramesAJogMoves) {
+    TempDir dir;
+    const auto settings = dir / "kestrel.ini";
+    XScreen screen(1280, 1024);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + settings.string()});
+    ASSERT_TRUE(kestrel.Started());
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        window = screen.XDoTool({"search", "--name", "^Kestrel( - |$)"});
+    }
+    ASSERT_FALSE(window.empty()) << "the main window did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    screen.XDoTool({"mousemove", "500", "680", "click", "1"});
+
+    // Player -> Jog Amount..., by mnemonics; the prompt takes a typed timecode.
+    screen.XDoTool({"key", "alt+p"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen.XDoTool({"key", "j"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen.XDoTool({"type", "--delay", "20", "00:00:00:05"});
+    screen.XDoTool({"key", "Return"});
+    EXPECT_TRUE(SettingsSay(settings, "JogAmt=5")) << ReadText(settings);
+}
