@@ -231,10 +231,6 @@ void CMainFrame::RefreshRecentFiles() {
 }
 
 void CMainFrame::OpenFile(const std::string& path) {
-    const FileType type = FileTypeOf(path);
-    const bool actor = !IsShowPath(path) && type != FileType::Set;
-    Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
-    const int children = scene ? scene->ChildCount() : 0;
     // A show too large for the memory left is read into a copy that never replaces the open
     // one: it stays as it was.
     try {
@@ -248,19 +244,5 @@ void CMainFrame::OpenFile(const std::string& path) {
         doc_.AddRecentFile(path);
         stage_->ShowOpened();
     }
-    if (actor && scene && scene->ChildCount() > children)
-        DropUnloadedActor(*scene, LowerExtension(path) != ".tga");
     commands_->Update();
-}
-
-void CMainFrame::DropUnloadedActor(Element& scene, bool say) {
-    // A picture that did not load would stand on the stage as an empty card: it goes, and the
-    // user hears why (the Targa reader has said so itself).
-    Element* added = scene.GetChild(scene.ChildCount() - 1);
-    if (added->Kind() != ElementKind::Actor || added->TextureRef != -1)
-        return;
-    scene.RemoveChild(scene.ChildCount() - 1);
-    if (say)
-        doc_.Prompts().ShowMessage("Error loading graphics file");
-    doc_.RedrawViews();
 }

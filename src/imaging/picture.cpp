@@ -164,7 +164,9 @@ bool CPicture::Create(int width, int height, int bits) {
 
 bool CPicture::Load(const std::string& path, bool showErrors, int roundTo, Prompter& prompter) {
     const std::string lower = Lower(path.substr(0, 255));
+    toldWhy_ = false;
     if (lower.find(".tga") != std::string::npos) {
+        toldWhy_ = showErrors;
         std::string bytes;
         if (!ReadFile(path, bytes)) {
             if (showErrors)
@@ -196,6 +198,7 @@ bool CPicture::LoadWithImageLibrary(const std::string& path, const char* format,
     if (size && (size->width > kLargestPictureFileSide || size->height > kLargestPictureFileSide)) {
         prompter.ShowMessage(ErrorText("Image is bigger than the maximum size allowed of:",
                                        kLargestPictureFileSide));
+        toldWhy_ = true;
         return false;
     }
     // Larger pictures come scaled down to what the program holds; a header that lies about

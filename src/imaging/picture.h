@@ -32,6 +32,9 @@ public:
     // other formats through the image library, scaled down when larger than kMaxReadSide. `roundTo`
     // pads the stored size (see RoundedSize).
     bool Load(const std::string& path, bool showErrors, int roundTo, Prompter& prompter);
+    // Whether the last Load that failed told the user why; the image library's road fails
+    // without a word unless the picture was too large.
+    bool ToldWhy() const { return toldWhy_; }
     // Parses a bitmap or Targa stream.
     bool Read(std::string_view data, int roundTo, Prompter& prompter);
     bool Save(const std::string& path, Format format, Prompter& prompter) const;
@@ -80,6 +83,7 @@ private:
     bool LoadWithImageLibrary(const std::string& path, const char* format, int roundTo,
                               Prompter& prompter);
 
+    bool toldWhy_ = false;
     int width_ = 0;
     int height_ = 0;
     int bits_ = 0;
