@@ -110,6 +110,20 @@ protected:
         std::cerr << "pictures kept in " << kept << "\n";
     }
 
+    // The stage pane once the view has come to the camera after the start-up picture, the
+    // camera standing in its middle; empty when it does not.
+    QRect WaitForStageWithTheCamera(const XScreen& screen) {
+        QRect stage;
+        const bool came = Eventually(screen, "start.png", [&](const QImage& shot) {
+            const auto found = FindStage(shot);
+            if (!found || found->width() < 600)
+                return false;
+            stage = *found;
+            return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
+        });
+        return came ? stage : QRect();
+    }
+
     // Photographs the screen for up to 20 seconds until the check holds.
     bool Eventually(const XScreen& screen, const std::string& name,
                     const std::function<bool(const QImage&)>& check) {
@@ -145,17 +159,8 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     ASSERT_TRUE(kestrel.Started());
 
     // After the start-up picture the view comes to the camera, standing in its middle.
-    QRect stage;
-    ASSERT_TRUE(Eventually(screen, "start.png",
-                           [&](const QImage& shot) {
-                               const auto found = FindStage(shot);
-                               if (!found || found->width() < 600)
-                                   return false;
-                               stage = *found;
-                               return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
-                           }))
-        << "the camera in the middle of the stage " << stage.x() << "," << stage.y() << " "
-        << stage.width() << "x" << stage.height();
+    const QRect stage = WaitForStageWithTheCamera(screen);
+    ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the panes settle
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
     const QPoint scroll(2000 - stage.width() / 2, 2150 - stage.height() / 2);
@@ -251,14 +256,8 @@ TEST_F(EditScreenTest, TheHoverCursorIsTheArrowOverBareStage) {
     ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
                          {screen.DisplayVariable(), "KESTREL_PROFILE=" + profile.string()});
     ASSERT_TRUE(kestrel.Started());
-    QRect stage;
-    ASSERT_TRUE(Eventually(screen, "start.png", [&](const QImage& shot) {
-        const auto found = FindStage(shot);
-        if (!found || found->width() < 600)
-            return false;
-        stage = *found;
-        return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
-    })) << "the camera in the middle of the stage";
+    const QRect stage = WaitForStageWithTheCamera(screen);
+    ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
 

@@ -161,6 +161,14 @@ protected:
                                            "\nStage Height=" + std::to_string(kStageHeight) + "\n");
     }
 
+    // The program on the screen with the show.
+    std::unique_ptr<ChildProcess> StartKestrel(const XScreen& screen) {
+        return std::make_unique<ChildProcess>(
+            KESTREL_GUI_PROGRAM, std::vector<std::string>{(dir / "show.json").string()},
+            std::vector<std::string>{screen.DisplayVariable(),
+                                     "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
+    }
+
     // The program's monitor picture of frame 0 at a size.
     QImage Rendered(int width, int height) {
         const auto out = dir / "expected.png";
@@ -200,10 +208,8 @@ protected:
 TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgramEnds) {
     XScreen screen(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(
-        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
-    ASSERT_TRUE(kestrel.Started());
+    const auto kestrel = StartKestrel(screen);
+    ASSERT_TRUE(kestrel->Started());
 
     const Box docked = ExpectMonitorShowsTheShow(screen, "start");
     ASSERT_GT(docked.width, 40);
@@ -248,7 +254,7 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
     EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
     screen.CloseWindow(fullScreenId);
-    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
     const std::string settings = ReadText(dir / "kestrel.ini");
     EXPECT_NE(settings.find("Stage Width=" + std::to_string(kStageWidth) + "\n"), std::string::npos)
         << settings;
@@ -263,10 +269,8 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
 TEST_F(ScreenTest, TheMonitorKeepsItsLastPictureWhereNoSceneIs) {
     XScreen screen(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(
-        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
-        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
-    ASSERT_TRUE(kestrel.Started());
+    const auto kestrel = StartKestrel(screen);
+    ASSERT_TRUE(kestrel->Started());
     const Box docked = ExpectMonitorShowsTheShow(screen, "start");
     ASSERT_GT(docked.width, 40);
     // One second of frames per 60 timeline pixels from x = 30: x = 700 is frame 335.
