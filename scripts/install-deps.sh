@@ -15,7 +15,7 @@ packages=(
   graphicsmagick ffmpeg
   # tests and benchmarks (view3dscene brings tovrmlx3d, which checks the VRML worlds)
   libgtest-dev libbenchmark-dev xvfb xauth view3dscene
-  libx11-dev xdotool imagemagick
+  libx11-dev libxfixes-dev xdotool imagemagick
   # the scene exchange is tested through the X clipboard
   xclip
   # printed storyboards are checked with these

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/make_movie_command.h"
 #include "app/preferences_dialog.h"
+#include "app/prompt_timecode_asker.h"
 #include "app/status_bar_controls.h"
 #include "app/storyboard_commands.h"
 #include "model/doc.h"
@@ -15,6 +16,7 @@
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 #include "playback/player.h"
+#include "playback/timecode_asker.h"
 #include "script/script_window.h"
 #include "stage/stage_view.h"
 #include "timeline/timeline_view.h"
@@ -160,6 +162,7 @@ void CMainFrame::WireViewCommands() {
     commands_->Handle(ID_TRANSPORT_REVERSE, [this] { player_->SetMode(::Player::Reverse); });
     commands_->Handle(ID_TRANSPORT_STOP, [this] { player_->SetMode(::Player::Stopped); });
     commands_->Handle(ID_TRANSPORT_PLAY, [this] { player_->SetMode(::Player::Play); });
+    commands_->Handle(ID_JOG_AMOUNT, [this] { AskJogAmount(*player_, *asker_); });
     commands_->Handle(ID_CENTER_CAMERA, [this] { stage_->CenterCamera(true); });
     commands_->Handle(ID_ENLARGE_STAGE, [this] { stage_->Enlarge(); });
     commands_->Handle(ID_SHRINK_STAGE, [this] { stage_->Shrink(); });
@@ -257,10 +260,6 @@ void CMainFrame::RefreshRecentFiles() {
 }
 
 void CMainFrame::OpenFile(const std::string& path) {
-    const FileType type = FileTypeOf(path);
-    const bool actor = !IsShowPath(path) && type != FileType::Set;
-    Element* scene = doc_.FindSceneAt(doc_.CurrentFrame());
-    const int children = scene ? scene->ChildCount() : 0;
     // A show too large for the memory left is read into a copy that never replaces the open
     // one: it stays as it was.
     try {
@@ -274,19 +273,5 @@ void CMainFrame::OpenFile(const std::string& path) {
         doc_.AddRecentFile(path);
         stage_->ShowOpened();
     }
-    if (actor && scene && scene->ChildCount() > children)
-        DropUnloadedActor(*scene, LowerExtension(path) != ".tga");
     commands_->Update();
-}
-
-void CMainFrame::DropUnloadedActor(Element& scene, bool say) {
-    // A picture that did not load would stand on the stage as an empty card: it goes, and the
-    // user hears why (the Targa reader has said so itself).
-    Element* added = scene.GetChild(scene.ChildCount() - 1);
-    if (added->Kind() != ElementKind::Actor || added->TextureRef != -1)
-        return;
-    scene.RemoveChild(scene.ChildCount() - 1);
-    if (say)
-        doc_.Prompts().ShowMessage("Error loading graphics file");
-    doc_.RedrawViews();
 }

@@ -243,9 +243,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::PlaceInfoColumn() {
     const QRect pane(timeline_->mapTo(this, QPoint(0, 0)), timeline_->size());
-    // Always its full height, over whatever lies above when the timeline pane is shorter, so
-    // that every row shows.
-    const int top = pane.bottom() - 155;
+    // Never above the timeline pane, where it would cover the stage's scroll bar: a timeline
+    // made shorter than the column shows the rows that fit.
+    const int top = std::max(pane.top(), pane.bottom() - 155);
     info_->setGeometry(QRect(QPoint(pane.left(), top), QPoint(pane.left() + 31, pane.bottom() - 12))
                            .adjusted(3, 3, -3, -3));
     info_->raise();

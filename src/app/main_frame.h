@@ -94,7 +94,6 @@ private:
     void FollowPlayerSettings();
     void FlipRostrumMode();
     void FlipCameraPath();
-    void DropUnloadedActor(Element& scene, bool say);
     void MakeTimeline();
     void MakeTransport();
     // During play, whether an input goes on: the transport's own controls take theirs, and a

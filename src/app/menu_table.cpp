@@ -65,6 +65,7 @@ constexpr auto kMenu = std::to_array<MenuRow>({
          kCheck),
     Item("&Player", ID_CAMERA_RETICLE, "Show Camera Reticle\t Ctrl-R",
          "Show reticle grid area on monitor screen.", kCheck),
+    Item("&Player", ID_JOG_AMOUNT, "&Jog Amount...", "Set how many frames a jog moves\nJog Amount"),
 
     Item("&Set", ID_NEW_SET, "&New Set", "Create a new set for the current scene "),
     Item("&Set", ID_OPEN_SET, "&Open Set", "Load an existing set to current scene"),

@@ -53,9 +53,14 @@ void StatusBarControls::Place() {
     const int width = bar_.width();
     const int top = 2;
     const int height = std::max(16, bar_.height() - 4);
-    scaleDown_->setGeometry(width - 120, top, 18, height);
-    scaleText_->setGeometry(width - 100, top, 60, height);
+    // The box holds the widest text a scale can have at any frame rate, so that neither the
+    // text nor the buttons around it move as the scale changes.
+    const int textWidth = std::max(scaleText_->fontMetrics().horizontalAdvance("1/2  Second"),
+                                   scaleText_->fontMetrics().horizontalAdvance("888  Seconds")) +
+                          2 * scaleText_->frameWidth() + 6;
     scaleUp_->setGeometry(width - 36, top, 18, height);
+    scaleText_->setGeometry(width - 38 - textWidth, top, textWidth, height);
+    scaleDown_->setGeometry(width - 38 - textWidth - 20, top, 18, height);
     for (QWidget* widget : {static_cast<QWidget*>(scaleDown_), static_cast<QWidget*>(scaleText_),
                             static_cast<QWidget*>(scaleUp_)})
         widget->raise();

@@ -1,6 +1,11 @@
 #include "imaging/image_library.h"
 
+#include "imaging/reduced_decoding.h"
+
 #include <Magick++.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <mutex>
 
@@ -31,33 +36,25 @@ void StartImageLibrary() {
     });
 }
 
-// Reading a header needs no pixels, but the library's readers refuse a header over the size
-// limits without telling the size: the limits are lifted for as long as the header is read.
-// Pictures are read on one thread only.
-class HeaderReading {
+// The size limits lifted for as long as this lives: reading a header needs no pixels, but the
+// library's readers refuse a header over the limits without telling the size; and a picture
+// larger than the program shows is read whole before it is scaled down. The memory limits
+// stay. Pictures are read on one thread only.
+class LiftedSizeLimits {
 public:
-    HeaderReading() { SetSizeLimits(int64_t{1} << 20); }
-    ~HeaderReading() { SetSizeLimits(kImageLibraryMaxSide); }
-    HeaderReading(const HeaderReading&) = delete;
-    HeaderReading& operator=(const HeaderReading&) = delete;
+    explicit LiftedSizeLimits(int64_t side) { SetSizeLimits(side); }
+    ~LiftedSizeLimits() { SetSizeLimits(kImageLibraryMaxSide); }
+    LiftedSizeLimits(const LiftedSizeLimits&) = delete;
+    LiftedSizeLimits& operator=(const LiftedSizeLimits&) = delete;
 };
 
-} // namespace
-
-std::optional<ImageSize> PingImage(const std::string& path, const char* format) {
-    StartImageLibrary();
-    try {
-        const HeaderReading reading;
-        Magick::Image image;
-        image.ping(std::string(format) + ":" + path);
-        return ImageSize{static_cast<int>(image.columns()), static_cast<int>(image.rows())};
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+bool Fits(ImageSize size, int side) {
+    return size.width <= side && size.height <= side;
 }
 
-std::optional<DecodedImage> DecodeImage(const std::string& path, const char* format) {
-    StartImageLibrary();
+// The library's whole picture, scaled to `size` when one is given.
+std::optional<DecodedImage> DecodeWithLibrary(const std::string& path, const char* format,
+                                              std::optional<ImageSize> size) {
     try {
         Magick::Image image;
         // Metafiles draw on a blue canvas, the colour that keys out by default.
@@ -65,6 +62,12 @@ std::optional<DecodedImage> DecodeImage(const std::string& path, const char* for
             image.backgroundColor(Magick::Color("#0000FF"));
         // The decoder is named, so the file's contents cannot choose another one.
         image.read(std::string(format) + ":" + path);
+        if (size) {
+            Magick::Geometry exact(static_cast<unsigned>(size->width),
+                                   static_cast<unsigned>(size->height));
+            exact.aspect(true);
+            image.scale(exact);
+        }
         DecodedImage decoded;
         decoded.width = static_cast<int>(image.columns());
         decoded.height = static_cast<int>(image.rows());
@@ -74,11 +77,49 @@ std::optional<DecodedImage> DecodeImage(const std::string& path, const char* for
         image.write(0, 0, image.columns(), image.rows(), "RGB", Magick::CharPixel,
                     decoded.rgb.data());
         return decoded;
-    } catch (const Magick::Warning&) {
-        return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<ImageSize> PingImage(const std::string& path, const char* format) {
+    StartImageLibrary();
+    try {
+        const LiftedSizeLimits reading(int64_t{1} << 20);
+        Magick::Image image;
+        image.ping(std::string(format) + ":" + path);
+        return ImageSize{static_cast<int>(image.columns()), static_cast<int>(image.rows())};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+ImageSize FitWithin(ImageSize size, int side) {
+    if (Fits(size, side))
+        return size;
+    const double scale = static_cast<double>(side) / std::max(size.width, size.height);
+    auto scaled = [scale](int length) {
+        return std::max(1, static_cast<int>(std::lround(length * scale)));
+    };
+    return {scaled(size.width), scaled(size.height)};
+}
+
+std::optional<DecodedImage> DecodeImage(const std::string& path, const char* format) {
+    StartImageLibrary();
+    const auto size = PingImage(path, format);
+    // A header that cannot be read, or a picture that fits, goes to the library whole: its own
+    // limits, which match ours, stop a header that lies.
+    if (!size || Fits(*size, kImageLibraryMaxSide))
+        return DecodeWithLibrary(path, format, std::nullopt);
+    if (!Fits(*size, kLargestPictureFileSide))
+        return std::nullopt;
+    const ImageSize fitted = FitWithin(*size, kImageLibraryMaxSide);
+    if (DecodesAtReducedSize(format))
+        return DecodeAtReducedSize(path, format, fitted);
+    const LiftedSizeLimits reading(kLargestPictureFileSide);
+    return DecodeWithLibrary(path, format, fitted);
 }
 
 namespace {

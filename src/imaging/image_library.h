@@ -23,7 +23,10 @@ struct DecodedImage {
 };
 
 // `format` is the decoder to use ("JPEG", "GIF", "BMP", "PNG", "TIFF", "PCX", "WMF"), chosen
-// from the file name, never from what the file says it is.
+// from the file name, never from what the file says it is. A picture larger than
+// kImageLibraryMaxSide on a side, up to kLargestPictureFileSide, comes out scaled down to fit,
+// keeping its shape; PNG and JPEG are decoded at the smaller size, so that memory follows the
+// picture made rather than the file.
 std::optional<DecodedImage> DecodeImage(const std::string& path, const char* format);
 // The size the file's header gives, without decoding the picture; none when the header cannot
 // be read. A picture over the library's limits reports a size above them.
@@ -35,5 +38,11 @@ std::optional<ImageSize> PingImage(const std::string& path, const char* format);
 std::optional<std::string> EncodePngRgba(const uint8_t* rgba, int width, int height);
 std::optional<std::string> EncodeJpegRgb(const uint8_t* rgb, int width, int height);
 
-// The most pixels on a side the library decodes: the widest picture the program reads.
+// The most pixels on a side of a decoded picture: the largest texture the program makes.
 inline constexpr int kImageLibraryMaxSide = 4096;
+// The most pixels on a side of a picture file the program reads (scaled down); larger ones are
+// refused.
+inline constexpr int kLargestPictureFileSide = 16384;
+
+// A size scaled down, keeping its shape, until no side is above `side`.
+ImageSize FitWithin(ImageSize size, int side);

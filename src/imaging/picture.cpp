@@ -164,7 +164,9 @@ bool CPicture::Create(int width, int height, int bits) {
 
 bool CPicture::Load(const std::string& path, bool showErrors, int roundTo, Prompter& prompter) {
     const std::string lower = Lower(path.substr(0, 255));
+    toldWhy_ = false;
     if (lower.find(".tga") != std::string::npos) {
+        toldWhy_ = showErrors;
         std::string bytes;
         if (!ReadFile(path, bytes)) {
             if (showErrors)
@@ -183,22 +185,24 @@ bool CPicture::Load(const std::string& path, bool showErrors, int roundTo, Promp
         {".tif", "TIFF"}, {".pcx", "PCX"}, {".wmf", "WMF"}};
     for (const auto& [extension, format] : kDecoders)
         if (lower.find(extension) != std::string::npos)
-            return LoadWithImageLibrary(path, format, showErrors, roundTo, prompter);
+            return LoadWithImageLibrary(path, format, roundTo, prompter);
     return false;
 }
 
-bool CPicture::LoadWithImageLibrary(const std::string& path, const char* format, bool showErrors,
-                                    int roundTo, Prompter& prompter) {
-    // The size comes from the file's header first: an oversized picture is refused before any
-    // memory is spent on its pixels.
+bool CPicture::LoadWithImageLibrary(const std::string& path, const char* format, int roundTo,
+                                    Prompter& prompter) {
+    // The size comes from the file's header first: a picture too large to read is refused
+    // before any memory is spent on its pixels. The refusal is always told, also when a show's
+    // pictures load quietly: the picture would otherwise go missing without a word.
     const auto size = PingImage(path, format);
-    if (size && (size->width > kMaxReadSide || size->height > kMaxReadSide)) {
-        if (showErrors)
-            prompter.ShowMessage(
-                ErrorText("Image is bigger than the maximum size allowed of:", kMaxReadSide));
+    if (size && (size->width > kLargestPictureFileSide || size->height > kLargestPictureFileSide)) {
+        prompter.ShowMessage(ErrorText("Image is bigger than the maximum size allowed of:",
+                                       kLargestPictureFileSide));
+        toldWhy_ = true;
         return false;
     }
-    // A header that lies about the size meets the library's own limits, which match ours.
+    // Larger pictures come scaled down to what the program holds; a header that lies about
+    // the size meets the library's own limits, which match ours.
     const auto image = DecodeImage(path, format);
     if (!image || image->width > kMaxReadSide || image->height > kMaxReadSide)
         return false;

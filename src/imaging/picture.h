@@ -17,7 +17,8 @@ class QRect;
 // blue-green-red, 32-bit blue-green-red-alpha.
 class CPicture : public ElementPicture {
 public:
-    // The widest and tallest picture the program reads: its rows go through a 4096-pixel buffer.
+    // The widest and tallest picture the program holds: its rows go through a 4096-pixel
+    // buffer. Larger picture files are read scaled down to it.
     static constexpr int kMaxReadSide = 4096;
     // The largest bitmap Create makes (a padded or tiled picture may exceed what is read).
     static constexpr int kMaxSide = 8192;
@@ -28,8 +29,12 @@ public:
 
     bool Create(int width, int height, int bits);
     // Reads a picture file: Targa (and bitmaps named .tga) with the program's own reader, the
-    // other formats through the image library. `roundTo` pads the stored size (see RoundedSize).
+    // other formats through the image library, scaled down when larger than kMaxReadSide. `roundTo`
+    // pads the stored size (see RoundedSize).
     bool Load(const std::string& path, bool showErrors, int roundTo, Prompter& prompter);
+    // Whether the last Load that failed told the user why; the image library's road fails
+    // without a word unless the picture was too large.
+    bool ToldWhy() const { return toldWhy_; }
     // Parses a bitmap or Targa stream.
     bool Read(std::string_view data, int roundTo, Prompter& prompter);
     bool Save(const std::string& path, Format format, Prompter& prompter) const;
@@ -75,9 +80,10 @@ public:
 private:
     bool ReadBitmap(std::string_view data, Prompter& prompter);
     bool ReadTarga(std::string_view data, int roundTo, Prompter& prompter);
-    bool LoadWithImageLibrary(const std::string& path, const char* format, bool showErrors,
-                              int roundTo, Prompter& prompter);
+    bool LoadWithImageLibrary(const std::string& path, const char* format, int roundTo,
+                              Prompter& prompter);
 
+    bool toldWhy_ = false;
     int width_ = 0;
     int height_ = 0;
     int bits_ = 0;

@@ -38,6 +38,12 @@ private:
     Prompter& prompter_;
 };
 
+// A picture that does not become an actor is told of once: its reader may have said why.
+void TellNotLoaded(const CPicture& reader, bool showErrors, Prompter& prompter) {
+    if (showErrors && !reader.ToldWhy())
+        prompter.ShowMessage("Error loading graphics file");
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(CDoc& doc, TextureUploader& uploader)
@@ -60,17 +66,20 @@ bool PictureLoader::LoadActorPicture(Element& actor, bool showErrors) {
     if (doc_.RostrumMode)
         return LoadTiledActor(actor, path, showErrors);
     if (IsMoviePath(path))
-        return LoadMovieActor(actor, path);
+        return LoadMovieActor(actor, path, showErrors);
     return LoadStillActor(actor, path, showErrors);
 }
 
-bool PictureLoader::LoadMovieActor(Element& actor, const std::string& path) {
+bool PictureLoader::LoadMovieActor(Element& actor, const std::string& path, bool showErrors) {
     CMovieReader movie;
     const int frames = movie.Open(path, nullptr);
     const int width = movie.Width(), height = movie.Height();
     movie.Close();
-    if (frames < 1)
+    if (frames < 1) {
+        if (showErrors)
+            doc_.Prompts().ShowMessage("Error loading graphics file");
         return false;
+    }
     const int tw = PowerOfTwoBelow(width), th = PowerOfTwoBelow(height);
     actor.Aspect = static_cast<float>(static_cast<double>(th) / tw);
     KeyFrame first;
@@ -101,8 +110,10 @@ void PictureLoader::WarnAboutSize(int width, int height) {
 }
 
 bool PictureLoader::LoadStillActor(Element& actor, const std::string& path, bool showErrors) {
-    if (!reader_.Load(path, showErrors, 0, doc_.Prompts()))
+    if (!reader_.Load(path, showErrors, 0, doc_.Prompts())) {
+        TellNotLoaded(reader_, showErrors, doc_.Prompts());
         return false;
+    }
     if (showErrors)
         WarnAboutSize(reader_.Width(), reader_.Height());
     textures_.MakeTexture(&actor, nullptr, reader_);
@@ -121,6 +132,7 @@ bool PictureLoader::LoadTiledActor(Element& actor, const std::string& path, bool
     auto picture = std::make_shared<CPicture>();
     actor.Picture = picture;
     if (!picture->Load(path, showErrors, tile, doc_.Prompts())) {
+        TellNotLoaded(*picture, showErrors, doc_.Prompts());
         actor.Picture.reset();
         return false;
     }

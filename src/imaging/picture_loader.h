@@ -46,7 +46,7 @@ public:
     static constexpr int kTileSide = 512;
 
 private:
-    bool LoadMovieActor(Element& actor, const std::string& path);
+    bool LoadMovieActor(Element& actor, const std::string& path, bool showErrors);
     bool LoadStillActor(Element& actor, const std::string& path, bool showErrors);
     bool LoadTiledActor(Element& actor, const std::string& path, bool showErrors);
     void WarnAboutSize(int width, int height);

@@ -5,6 +5,7 @@
 #include "model/frame_state.h"
 #include "model/motion.h"
 #include "model/numeric.h"
+#include "model/text.h"
 #include "platform/profile_store.h"
 
 #include <algorithm>
@@ -37,6 +38,11 @@ std::string ShowTitle(const std::string& path) {
         return "Kestrel";
     // Letter case is kept: on this system it tells one file from another.
     return "Kestrel - " + path.substr(0, path.size() - LowerExtension(path).size());
+}
+
+std::string RecoveredShowName(const std::string& path) {
+    const std::string name = FileName(path);
+    return name.substr(0, name.size() - LowerExtension(name).size()) + "-recovered.shw";
 }
 
 CDoc::CDoc(ProfileStore& profile, Prompter& prompter) : profile_(profile), prompter_(prompter) {
@@ -212,7 +218,7 @@ void CDoc::RedrawViews() {
 
 void CDoc::SetShowTitle(const std::string& path) {
     ShowPath = path;
-    const std::string title = ShowTitle(path);
+    const std::string title = ShowTitle(path) + (Recovered ? " (recovered)" : "");
     for (DocObserver* observer : observers_)
         observer->TitleChanged(title);
 }
@@ -231,6 +237,7 @@ void CDoc::ResetShow(bool makeScene) {
     history_.Clear();
     TellUndoChanged(couldUndo, couldRedo);
     currentFrame_ = 0;
+    Recovered = false;
     SetShowTitle();
     Captions.clear();
     if (makeScene) {

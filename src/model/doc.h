@@ -52,6 +52,8 @@ public:
     // ---- the show
     std::string ShowPath;
     bool Modified = false;
+    // The show is what could be read of a damaged file: saving it must not replace that file.
+    bool Recovered = false;
     std::string ProgramPath;
     std::string PictureFilter;
     Element* CurrentScene = nullptr;
@@ -222,6 +224,9 @@ private:
 // The window title for a show path: "Kestrel", then " - " and the whole path without the
 // file name's extension.
 std::string ShowTitle(const std::string& path);
+
+// The name Save As suggests for a show recovered from a damaged file: "NAME-recovered.shw".
+std::string RecoveredShowName(const std::string& path);
 
 // "Save changes to " + name + "?", with the word for an empty name.
 std::string SaveChangesText(const std::string& name, const char* emptyName);

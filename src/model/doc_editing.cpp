@@ -125,6 +125,7 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
     Element* scene = FindSceneAt(start);
     if (!scene || int64_t{start} > int64_t{scene->EndFrame} - 8)
         return false;
+    const bool wasModified = Modified;
     KeyFrame key = NewCameraKey();
     if (kind != ElementKind::Camera) {
         key = KeyFrame{};
@@ -154,11 +155,15 @@ bool CDoc::AddElement(ElementKind kind, int32_t start, int32_t end, const std::s
         const auto path = file.empty() ? ask(PictureFilter.c_str()) : std::optional(file);
         if (path) {
             element->SetFilePath(*path);
-            if (pictures_->LoadActorPicture(*element, true)) {
-                element->SetLabel(FileTitle(*path));
-                if (file.empty())
-                    SetProjectFolderFrom(*path);
+            if (!pictures_->LoadActorPicture(*element, true)) {
+                // A picture that cannot be shown leaves no actor behind: the reader has said why.
+                scene->RemoveChild(scene->IndexOf(element));
+                Modified = wasModified;
+                return false;
             }
+            element->SetLabel(FileTitle(*path));
+            if (file.empty())
+                SetProjectFolderFrom(*path);
         }
         break;
     }

@@ -45,7 +45,7 @@ bool CDoc::ConfirmLongPaths() {
 }
 
 bool CDoc::SaveShow() {
-    if (ShowPath.size() < 4)
+    if (ShowPath.size() < 4 || Recovered)
         return SaveShowAs();
     if (ShowFileTypeOf(ShowPath) == ShowFileType::Shw && !ConfirmLongPaths())
         return false;
@@ -86,9 +86,15 @@ void CDoc::WriteChangedSets() {
 }
 
 bool CDoc::SaveShowAs() {
-    const auto path = prompter_.AskSaveFile({kShowFilter, DialogFolder(), {}, "shw", true});
+    // A recovered show is offered a name of its own beside the damaged file, which stays as it
+    // is for whatever else can still read it.
+    const auto path = Recovered
+                          ? prompter_.AskSaveFile({kShowFilter, FolderOf(ShowPath),
+                                                   RecoveredShowName(ShowPath), "shw", true})
+                          : prompter_.AskSaveFile({kShowFilter, DialogFolder(), {}, "shw", true});
     if (!path)
         return false;
+    Recovered = false;
     SetShowTitle(*path);
     return SaveShow();
 }

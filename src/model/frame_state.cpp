@@ -32,8 +32,12 @@ FrameState EvaluateFrame(const CDoc& doc, int32_t frame) {
 }
 
 FrameState CurrentFrameState(const CDoc& doc) {
-    FrameState state = MakeFrameState(doc, doc.CurrentFrame(),
-                                      [](const Element& element) { return element.State; });
+    return StandingFrameState(doc, doc.CurrentFrame());
+}
+
+FrameState StandingFrameState(const CDoc& doc, int32_t frame) {
+    FrameState state =
+        MakeFrameState(doc, frame, [](const Element& element) { return element.State; });
     state.Camera = doc.Camera.Key;
     return state;
 }

@@ -37,3 +37,6 @@ FrameState EvaluateFrame(const CDoc& doc, int32_t frame);
 // The frame the views show now: the current frame's states as they stand, hand-set poses of a
 // drag not yet keyed included, and the stage camera.
 FrameState CurrentFrameState(const CDoc& doc);
+// The same states as they stand, with the scene at another frame: a view that keeps showing the
+// last frame with a scene while the position stands where no scene is.
+FrameState StandingFrameState(const CDoc& doc, int32_t frame);

@@ -90,6 +90,7 @@ bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& err
     doc.Modified = false;
     doc.ResolveShowFiles(show);
     doc.ReplaceShow(std::move(show));
+    doc.Recovered = truncated;
     doc.SetShowTitle(path.string());
     doc.GoToFrame(0, false);
     doc.RedrawViews();

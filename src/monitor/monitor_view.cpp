@@ -122,7 +122,7 @@ void CMonitor::paintGL() {
     const qreal scale = devicePixelRatioF();
     const int width = static_cast<int>(this->width() * scale);
     const int height = static_cast<int>(this->height() * scale);
-    if (!renderer_.RenderScene(doc_, CurrentFrameState(doc_), width, height, options_)) {
+    if (!renderer_.RenderScene(doc_, ShownFrameState(), width, height, options_)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (!showReticle_)
@@ -136,6 +136,17 @@ void CMonitor::paintGL() {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect, frame.corner / 2.0, frame.corner / 2.0);
     }
+}
+
+FrameState CMonitor::ShownFrameState() {
+    FrameState frame = CurrentFrameState(doc_);
+    // Where no scene is the show holds no picture: the last one stays, as the states still
+    // stand where it was shown, rather than a black pane.
+    if (frame.Scene)
+        lastSceneFrame_ = frame.Frame;
+    else if (lastSceneFrame_)
+        frame = StandingFrameState(doc_, *lastSceneFrame_);
+    return frame;
 }
 
 void CMonitor::showEvent(QShowEvent* event) {

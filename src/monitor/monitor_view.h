@@ -2,6 +2,7 @@
 
 #include "imaging/textures.h"
 #include "model/doc_observer.h"
+#include "model/frame_state.h"
 #include "monitor/renderer.h"
 #include "platform/profile_store.h"
 
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDoc;
@@ -87,6 +89,8 @@ private:
     // The context is about to go (the widget moves to another window, or closes).
     void ReleaseTextures();
     void ShowNextCameraKey();
+    // What the pane shows: the current frame, or the last frame with a scene.
+    FrameState ShownFrameState();
 
     CDoc& doc_;
     MonitorRenderer renderer_;
@@ -102,4 +106,5 @@ private:
     QTimer cameraKeyTimer_;
     std::vector<int32_t> cameraKeyFrames_; // the keys' frames, then the frame to come back to
     size_t nextCameraKey_ = 0;
+    std::optional<int32_t> lastSceneFrame_;
 };

@@ -16,25 +16,28 @@ constexpr int32_t kText = 0x000000;
 void PaintInfoColumn(Surface surface, const QRect& rect, float scale,
                      const std::optional<KeyFrame>& pose) {
     FillRectPlain(surface, kBackground, rect);
-    if (pose) {
-        SelectFont(surface, ProgramFont(ProgramFace::SmallFonts, 9));
-        const int middle = rect.center().x();
-        int y = rect.top() + 2;
-        DrawTextCentred(surface, kText, "STAGE", middle, y);
-        DrawTextCentred(surface, kText, QString::number(double{scale}, 'f', 2), middle, y + 7);
-        static constexpr std::array<std::pair<const char*, int>, 6> kRows{{{"E/W", EastWest},
-                                                                           {"N/S", NorthSouth},
-                                                                           {"U/D", UpDown},
-                                                                           {"WIDE", Width},
-                                                                           {"PAN", Pan},
-                                                                           {"TILT", Tilt}}};
-        y += 20;
-        for (const auto& [label, channel] : kRows) {
-            DrawTextCentred(surface, kText, label, middle, y);
-            DrawTextCentred(surface, kText, QString::number(double{(*pose)[channel]}, 'f', 0),
-                            middle, y + 7);
-            y += 17;
-        }
+    if (!pose)
+        return;
+    SelectFont(surface, ProgramFont(ProgramFace::SmallFonts, 9));
+    // Each value on the line below its label, a line of the face apart, so that no two texts
+    // share a pixel row.
+    const int line = TextHeight(surface, "0");
+    const int middle = rect.center().x();
+    int y = rect.top() + 1;
+    DrawTextCentred(surface, kText, "STAGE", middle, y);
+    DrawTextCentred(surface, kText, QString::number(double{scale}, 'f', 2), middle, y + line);
+    static constexpr std::array<std::pair<const char*, int>, 6> kRows{{{"E/W", EastWest},
+                                                                       {"N/S", NorthSouth},
+                                                                       {"U/D", UpDown},
+                                                                       {"WIDE", Width},
+                                                                       {"PAN", Pan},
+                                                                       {"TILT", Tilt}}};
+    y += 2 * line + 2;
+    for (const auto& [label, channel] : kRows) {
+        DrawTextCentred(surface, kText, label, middle, y);
+        DrawTextCentred(surface, kText, QString::number(double{(*pose)[channel]}, 'f', 0), middle,
+                        y + line);
+        y += 2 * line + 1;
     }
 }
 

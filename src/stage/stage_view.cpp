@@ -264,8 +264,11 @@ void CStage::HoverCursor(QPoint client) {
         code = hits.HitActor(p, true);
     if (code == HitCode::None)
         code = hits.HitPanel(p, true);
-    // Over nothing the cursor stays as it was.
-    if (code != HitCode::None)
+    // Over nothing the pane's own arrow shows again: a handle's cursor there would promise a
+    // drag that a press cannot start.
+    if (code == HitCode::None)
+        viewport()->unsetCursor();
+    else
         viewport()->setCursor(cursors_.For(code, doc_.ShiftDown));
 }
 

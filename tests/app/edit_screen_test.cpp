@@ -110,6 +110,20 @@ protected:
         std::cerr << "pictures kept in " << kept << "\n";
     }
 
+    // The stage pane once the view has come to the camera after the start-up picture, the
+    // camera standing in its middle; empty when it does not.
+    QRect WaitForStageWithTheCamera(const XScreen& screen) {
+        QRect stage;
+        const bool came = Eventually(screen, "start.png", [&](const QImage& shot) {
+            const auto found = FindStage(shot);
+            if (!found || found->width() < 600)
+                return false;
+            stage = *found;
+            return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
+        });
+        return came ? stage : QRect();
+    }
+
     // Photographs the screen for up to 20 seconds until the check holds.
     bool Eventually(const XScreen& screen, const std::string& name,
                     const std::function<bool(const QImage&)>& check) {
@@ -145,17 +159,8 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     ASSERT_TRUE(kestrel.Started());
 
     // After the start-up picture the view comes to the camera, standing in its middle.
-    QRect stage;
-    ASSERT_TRUE(Eventually(screen, "start.png",
-                           [&](const QImage& shot) {
-                               const auto found = FindStage(shot);
-                               if (!found || found->width() < 600)
-                                   return false;
-                               stage = *found;
-                               return shot.pixel(stage.center() + QPoint(0, 10)) == kCameraBody;
-                           }))
-        << "the camera in the middle of the stage " << stage.x() << "," << stage.y() << " "
-        << stage.width() << "x" << stage.height();
+    const QRect stage = WaitForStageWithTheCamera(screen);
+    ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the panes settle
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
     const QPoint scroll(2000 - stage.width() / 2, 2150 - stage.height() / 2);
@@ -241,4 +246,30 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     const json& actor = scene["children"].back();
     EXPECT_EQ(actor["label"], "a");
     EXPECT_EQ(actor["end"], 202) << "the scene's children end with it";
+}
+
+// The pointer the X server shows: the open hand over the camera's body, and over bare floor the
+// same arrow as over the toolbar, never a handle's cursor left behind.
+TEST_F(EditScreenTest, TheHoverCursorIsTheArrowOverBareStage) {
+    XScreen screen(1600, 1000);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
+                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + profile.string()});
+    ASSERT_TRUE(kestrel.Started());
+    const QRect stage = WaitForStageWithTheCamera(screen);
+    ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
+
+    MoveTo(screen, kAddKeyButton + QPoint(0, -30)); // the menu bar
+    const XScreen::Pointer arrow = screen.PointerShown();
+    MoveTo(screen, middle + QPoint(10, 10));
+    const XScreen::Pointer hand = screen.PointerShown();
+    EXPECT_EQ(hand.width, 32) << "the program's own open hand over the body";
+    EXPECT_EQ(hand.hotX, 16);
+    EXPECT_NE(hand, arrow);
+    MoveTo(screen, stage.topLeft() + QPoint(40, 40)); // bare floor
+    EXPECT_EQ(screen.PointerShown(), arrow) << "the arrow over bare stage";
+    MoveTo(screen, middle + QPoint(10, 10));
+    EXPECT_EQ(screen.PointerShown(), hand) << "and the hand again over the body";
 }

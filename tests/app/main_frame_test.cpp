@@ -76,6 +76,13 @@ TEST(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
     EXPECT_GE(frame.Info().geometry().top(), timeline.mapTo(&frame, QPoint(0, 0)).y())
         << "the info column stands in the timeline pane, not over the stage";
     EXPECT_GT(frame.Stage().height(), timeline.height());
+
+    // A timeline made shorter than the column keeps the column within it, clear of the stage
+    // and its scroll bar.
+    frame.SetPaneSizes(frame.Stage().width(), frame.Stage().height() + timeline.height() - 90);
+    const QRect pane(timeline.mapTo(&frame, QPoint(0, 0)), timeline.size());
+    ASSERT_LT(pane.height(), 155);
+    EXPECT_TRUE(pane.contains(frame.Info().geometry())) << "the info column over the stage";
 }
 
 TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {

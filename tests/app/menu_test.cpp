@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -84,6 +85,7 @@ const Expected kMenuBar[] = {
     {"&Player", "Moving &Camera", "", true, true},
     {"&Player", "Play Sound Tracks", "", true, true},
     {"&Player", "Show Camera Reticle\t Ctrl-R", "Ctrl+R", true, true},
+    {"&Player", "&Jog Amount...", "", false, true},
     {"&Set", "&New Set", "", false, true},
     {"&Set", "&Open Set", "", false, true},
     {"&Set", "Save Set &As...", "", false, true},
@@ -521,6 +523,34 @@ TEST(StatusBar, TimelineZoomButtonsStepTheTimelineAndNameTheZoom) {
     auto* text = a.app.MainFrame().findChild<QLabel*>("timelineScale");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().toStdString(), ScaleText(start * 2, a.app.Doc().FrameRate));
+
+    // Every text fits its box whole, the narrowest scale's too.
+    for (const int scale : {15, 30, 60, 960}) {
+        a.app.Doc().TimelineScale = scale;
+        a.app.Doc().RedrawViews();
+        const int room = text->contentsRect().width() - 2 * text->margin();
+        EXPECT_GE(room, text->fontMetrics().horizontalAdvance(text->text()))
+            << text->text().toStdString();
+    }
+}
+
+TEST(Menu, JogAmountAsksForTheFramesAJogMoves) {
+    App a;
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle().toStdString();
+        dialog->findChild<QLineEdit*>()->setText("00:00:00:05");
+        dialog->accept();
+    });
+    a.app.MainFrame().Commands().Action(ID_JOG_AMOUNT)->trigger();
+    EXPECT_EQ(title, "Type frames to advance on jog");
+    EXPECT_EQ(a.app.MainFrame().Player().JogAmount, 5);
+    EXPECT_EQ(a.Settings().Get(Settings::JogAmt), 5);
+    a.app.MainFrame().Player().JogForward();
+    EXPECT_EQ(a.app.Doc().CurrentFrame(), 5) << "a jog moves the new amount";
 }
 
 TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {

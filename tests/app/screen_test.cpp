@@ -359,3 +359,14 @@ TEST_F(ScreenTest, ClosingDuringPlayStopsPlayAndKeepsThePicturesUntilTheWindowGo
     screen.XDoTool({"key", "Return"});
     EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
 }
+
+// The show ends at frame 300: a click on the timeline past its end goes where no scene is, and
+// the monitor keeps the last picture it showed rather than going black.
+TEST_F(ScreenTest, TheMonitorKeepsItsLastPictureWhereNoSceneIs) {
+    const Box docked = Start();
+    ASSERT_GT(docked.width, 40);
+    // One second of frames per 60 timeline pixels from x = 30: x = 700 is frame 335.
+    screen.XDoTool({"mousemove", "700", "960", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(ExpectMonitorShowsTheShow("no-scene"), docked);
+}

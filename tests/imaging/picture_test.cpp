@@ -1,5 +1,6 @@
 #include "memory_limit.h"
 #include "picture_fixtures.h"
+#include "striped_png.h"
 
 #include "support/run_command.h"
 #include "support/scripted_prompter.h"
@@ -8,31 +9,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
-
-// A black PNG at 1 bit a pixel: a few kilobytes for a picture of any size.
-std::string BlackPng(uint32_t width, uint32_t height) {
-    auto u32 = [](uint32_t value) {
-        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        const std::string body = type + data;
-        const auto crc =
-            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        return u32(static_cast<uint32_t>(data.size())) + body + u32(static_cast<uint32_t>(crc));
-    };
-    const std::string rows(size_t{height} * (1 + (width + 7) / 8), '\0');
-    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
-    uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
-    packed.resize(packedSize);
-    const std::string header = u32(width) + u32(height) + std::string{1, 0, 0, 0, 0};
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
-}
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -193,48 +171,80 @@ TEST_F(PictureTest, RefusedFilesSayWhy) {
     EXPECT_EQ(quiet.messages, std::vector<std::string>{"Error opening graphics file"});
 }
 
-// A picture wider or taller than the program reads is refused from its header, before the
-// library spends memory on its pixels.
-TEST_F(PictureTest, OversizedPicturesAreRefusedFromTheirHeader) {
+// A picture file up to 16384 pixels a side comes scaled down to the 4096 the program holds,
+// keeping its shape; a larger one is refused from its header, before the library spends memory
+// on its pixels, and says so even where loading is otherwise quiet (a show's pictures).
+TEST_F(PictureTest, LargePicturesAreScaledDownAndTooLargeOnesRefused) {
     const std::vector<std::string> tooBig = {
-        "Image is bigger than the maximum size allowed of:  [ 4096 ]"};
+        "Image is bigger than the maximum size allowed of:  [ 16384 ]"};
     struct Case {
         std::string name;
-        bool loads;
+        int width, height; // the file's
+        int heldWidth = 0; // the picture's; 0 when it is refused
+        int heldHeight = 0;
+        bool striped = false; // red left, green right; else red all over
     };
-    WriteText(dir / "edge.png", BlackPng(4096, 8));
-    WriteText(dir / "wide.png", BlackPng(4097, 8));
-    WriteText(dir / "tall.png", BlackPng(8, 4097));
-    std::vector<Case> cases = {{"edge.png", true}, {"wide.png", false}, {"tall.png", false}};
-    for (const char* extension : {"jpg", "gif", "bmp", "tif", "pcx"}) {
-        const std::string name = std::string("wide.") + extension;
-        const auto made =
-            RunCommand("/usr/bin/gm", {"convert", "-size", "4097x8", "xc:red", PathIn(name)});
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-        cases.push_back({name, false});
-    }
+    std::vector<Case> cases = {{"edge.png", 4096, 8, 4096, 8, true},
+                               {"wide.png", 6000, 8, 4096, 5, true},
+                               {"tall.png", 8, 16384, 2, 4096, true},
+                               {"largest.png", 16384, 16, 4096, 4, true},
+                               {"too-wide.png", 16385, 8},
+                               {"too-tall.png", 8, 16385}};
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteStripedPng(PathIn(c.name), c.width, c.height));
+    for (const char* extension : {"jpg", "gif", "bmp", "tif", "pcx"})
+        for (const Case& c : {Case{"wide.", 4097, 8, 4096, 8}, Case{"too-wide.", 16385, 8}}) {
+            cases.push_back(c);
+            cases.back().name += extension;
+            const auto made =
+                RunCommand("/usr/bin/gm", {"convert", "-size", std::to_string(c.width) + "x8",
+                                           "xc:red", PathIn(cases.back().name)});
+            ASSERT_EQ(made.exitCode, 0) << made.err;
+        }
     for (const Case& c : cases) {
         for (const bool showErrors : {true, false}) {
+            SCOPED_TRACE(c.name + (showErrors ? " with messages" : " quietly"));
             ScriptedPrompter asked;
             CPicture picture;
-            EXPECT_EQ(picture.Load(PathIn(c.name), showErrors, 0, asked), c.loads) << c.name;
-            EXPECT_EQ(asked.messages, c.loads || !showErrors ? std::vector<std::string>{} : tooBig)
-                << c.name;
+            const bool loads = c.heldWidth > 0;
+            ASSERT_EQ(picture.Load(PathIn(c.name), showErrors, 0, asked), loads);
+            EXPECT_EQ(asked.messages, loads ? std::vector<std::string>{} : tooBig);
+            if (!loads)
+                continue;
+            EXPECT_EQ(picture.ImageWidth, c.heldWidth);
+            EXPECT_EQ(picture.ImageHeight, c.heldHeight);
+            const std::vector<uint8_t> rgb = ContentRgb(picture, true);
+            const uint8_t* right = &rgb[(static_cast<size_t>(c.heldWidth) - 1) * 3];
+            EXPECT_GT(rgb[0], 200) << "red on the left";
+            EXPECT_LT(rgb[1], 50);
+            EXPECT_EQ(right[0] > 200, !c.striped) << "green on the right of a striped picture";
+            EXPECT_EQ(right[1] > 200, c.striped);
         }
     }
+}
 
-    // 8 KB of PNG for 8192 x 8192 pixels, which the library would hold in 512 MB: refused
-    // with the message in a process that cannot find 256 MB more.
-    WriteText(dir / "huge.png", BlackPng(8192, 8192));
+// A few megabytes of PNG for 16384 x 16384 pixels, which the library would hold in 2 GB, and a
+// 6000 x 6000 JPEG that it would hold in 288 MB, read at the size the program keeps in a
+// process that cannot find 256 MB more.
+TEST_F(PictureTest, LargePicturesAreDecodedAtTheSizeKept) {
+    ASSERT_TRUE(WriteStripedPng(PathIn("huge.png"), 16384, 16384));
+    const auto made =
+        RunCommand("/usr/bin/ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=red:s=6000x6000",
+                                       "-frames:v", "1", PathIn("huge.jpg")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithinMemory(256u << 20,
-                                 [&] {
-                                     ScriptedPrompter asked;
-                                     CPicture picture;
-                                     return !picture.Load(PathIn("huge.png"), true, 0, asked) &&
-                                            asked.messages == tooBig;
-                                 }),
-                ::testing::ExitedWithCode(0), "");
+    for (const char* name : {"huge.png", "huge.jpg"})
+        EXPECT_EXIT(ExitWithinMemory(256u << 20,
+                                     [&] {
+                                         ScriptedPrompter asked;
+                                         CPicture picture;
+                                         return picture.Load(PathIn(name), true, 0, asked) &&
+                                                picture.ImageWidth == 4096 &&
+                                                picture.ImageHeight == 4096 &&
+                                                asked.messages.empty();
+                                     }),
+                    ::testing::ExitedWithCode(0), "")
+            << name;
 }
 
 TEST_F(PictureTest, LyingHeadersReadNothingOutsideTheFile) {

@@ -1,4 +1,5 @@
 #include "model/binary_io.h"
+#include "model/doc_observer.h"
 #include "model/show_file.h"
 #include "model/show_files.h"
 #include "support/doc_fixture.h"
@@ -283,4 +284,65 @@ TEST_F(ShowFileTest, AFailedOrKilledSaveLeavesTheOldFile) {
             EXPECT_EQ(WEXITSTATUS(status), 3) << "the failure is reported, the show stays changed";
         EXPECT_EQ(ReadText(dir / "show.shw"), before);
     }
+}
+
+namespace {
+
+struct TitleWatch : DocObserver {
+    std::string title;
+    void TitleChanged(const std::string& text) override { title = text; }
+};
+
+} // namespace
+
+TEST_F(ShowFileTest, ARecoveredShowNeverSavesOverTheDamagedFile) {
+    doc.ResetShow(true);
+    doc.NewScene(100);
+    doc.ShowPath = PathIn("walk.shw");
+    ASSERT_TRUE(doc.SaveShow());
+    const std::string whole = ReadText(dir / "walk.shw");
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    WriteText(dir / "walk.shw", damaged);
+    TitleWatch watch;
+    doc.AddObserver(&watch);
+
+    ASSERT_TRUE(doc.LoadShow(PathIn("walk.shw")));
+    EXPECT_TRUE(doc.Recovered);
+    EXPECT_EQ(watch.title, "Kestrel - " + PathIn("walk") + " (recovered)");
+
+    // Save, and the close question's Yes, go to Save As with a name beside the damaged file;
+    // a cancelled choice writes nothing.
+    prompter.dialogs.clear();
+    EXPECT_FALSE(doc.SaveShow());
+    doc.Modified = true;
+    prompter.yesNo = {true};
+    doc.CloseDocument();
+    ASSERT_EQ(prompter.dialogs.size(), 2u);
+    for (const FileDialogOptions& asked : prompter.dialogs) {
+        EXPECT_EQ(asked.initialFolder, dir.Path().string() + "/");
+        EXPECT_EQ(asked.initialName, "walk-recovered.shw");
+    }
+    EXPECT_EQ(ReadText(dir / "walk.shw"), damaged) << "the damaged file is as it was";
+
+    // Saved under its new name, the show is an ordinary one again.
+    prompter.files = {PathIn("walk-recovered.shw")};
+    ASSERT_TRUE(doc.SaveShow());
+    EXPECT_FALSE(doc.Recovered);
+    EXPECT_EQ(watch.title, "Kestrel - " + PathIn("walk-recovered"));
+    EXPECT_EQ(ReadText(dir / "walk.shw"), damaged);
+    prompter.dialogs.clear();
+    ASSERT_TRUE(doc.SaveShow());
+    EXPECT_TRUE(prompter.dialogs.empty()) << "saved where it was saved";
+
+    // A whole show opened after it is not a recovered one.
+    ASSERT_TRUE(doc.LoadShow(PathIn("walk-recovered.shw")));
+    EXPECT_FALSE(doc.Recovered);
+    EXPECT_EQ(watch.title, "Kestrel - " + PathIn("walk-recovered"));
+    doc.RemoveObserver(&watch);
+}
+
+TEST(RecoveredShowName, TheFileNameWithoutItsExtension) {
+    EXPECT_EQ(RecoveredShowName("/shows/walk.shw"), "walk-recovered.shw");
+    EXPECT_EQ(RecoveredShowName("/shows/v1.2/the.walk.SHW"), "the.walk-recovered.shw");
+    EXPECT_EQ(RecoveredShowName("C:\\Shows\\walk.shw"), "walk-recovered.shw");
 }

@@ -692,7 +692,9 @@ TEST_F(StageEditingTest, HoverShowsTheCursorOfWhatAPressWouldMove) {
     QTest::mouseMove(stage->viewport(), {300, 134});
     EXPECT_EQ(shown(), picture(HitCode::CameraPan, false)) << "the turning arrow on the knob";
     QTest::mouseMove(stage->viewport(), {600, 450});
-    EXPECT_EQ(shown(), picture(HitCode::CameraPan, false)) << "over nothing it stays";
+    EXPECT_EQ(stage->viewport()->cursor().shape(), Qt::ArrowCursor) << "over nothing the arrow";
+    QTest::mouseMove(stage->viewport(), {310, 210});
+    EXPECT_EQ(shown(), picture(HitCode::CameraBody, false)) << "and the hand again over the body";
 
     // Eight different pictures for the stage, each with its hot spot from its file.
     const int codes[] = {1, 22, 23, 2, 3, 4, 5, 14};

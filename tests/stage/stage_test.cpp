@@ -262,7 +262,8 @@ TEST_F(StageTest, InfoColumnShowsEveryRowInFull) {
     }
     for (int x = 0; x < image.width(); ++x)
         EXPECT_FALSE(inked(x, image.height() - 1)) << "bottom edge, column " << x;
-    // "STAGE" over the scale, then six rows of a label over its value, each row apart.
+    // "STAGE" over the scale, then six rows of a label over its value: fourteen texts, each
+    // apart from the next by a row without ink.
     int bands = 0;
     bool previous = false;
     for (int y = 0; y < image.height(); ++y) {
@@ -272,7 +273,7 @@ TEST_F(StageTest, InfoColumnShowsEveryRowInFull) {
         bands += any && !previous;
         previous = any;
     }
-    EXPECT_EQ(bands, 7);
+    EXPECT_EQ(bands, 14);
 }
 
 TEST_F(StageTest, StartupPictureUntilAKeyThenTheCameraIsInTheMiddle) {

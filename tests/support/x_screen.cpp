@@ -2,6 +2,7 @@
 
 // Xlib's macros (None, Bool, Status) clash with much else: it stays in this file.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 void XScreen::CloseWindow(unsigned long window) const {
     ::Display* x = XOpenDisplay(display_.c_str());
@@ -17,4 +18,21 @@ void XScreen::CloseWindow(unsigned long window) const {
     XSendEvent(x, window, False, NoEventMask, &event);
     XFlush(x);
     XCloseDisplay(x);
+}
+
+XScreen::Pointer XScreen::PointerShown() const {
+    Pointer pointer;
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x)
+        return pointer;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(x)) {
+        pointer.width = image->width;
+        pointer.height = image->height;
+        pointer.hotX = image->xhot;
+        pointer.hotY = image->yhot;
+        pointer.argb.assign(image->pixels, image->pixels + size_t{image->width} * image->height);
+        XFree(image);
+    }
+    XCloseDisplay(x);
+    return pointer;
 }

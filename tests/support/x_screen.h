@@ -123,6 +123,13 @@ public:
     }
     // Asks a window to close, as a window manager's close button does.
     void CloseWindow(unsigned long window) const;
+    // The picture of the mouse pointer the server shows now, with its hot spot.
+    struct Pointer {
+        int width = 0, height = 0, hotX = 0, hotY = 0;
+        std::vector<unsigned long> argb;
+        bool operator==(const Pointer&) const = default;
+    };
+    Pointer PointerShown() const;
 
 private:
     std::unique_ptr<ChildProcess> server_;
