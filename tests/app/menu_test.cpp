@@ -50,7 +50,7 @@ const Expected kMenuBar[] = {
     {"&File", "&Print...\tCtrl+P", "Ctrl+P", false, false},
     {"&File", "&Make Movie", "", false, true},
     {"&File", "Make Parts &List", "", false, false},
-    {"&File", "Batch Record/AVI", "", false, false},
+    {"&File", "Batch Record/AVI", "", false, true},
     {"&File", "", "", false, true},
     {"&File", "Recent File", "", false, false},
     {"&File", "Recent File", "", false, false},

@@ -57,6 +57,11 @@ int DeckSimulator::StatusPolls() const {
     return statusPolls_;
 }
 
+std::chrono::steady_clock::time_point DeckSimulator::RecordingSince() const {
+    std::lock_guard lock(mutex_);
+    return recordingSince_;
+}
+
 void DeckSimulator::Run() {
     std::vector<uint8_t> pending;
     for (;;) {
@@ -88,8 +93,11 @@ void DeckSimulator::Answer(const std::vector<uint8_t>& packet) {
         std::unique_lock lock(mutex_);
         ++statusPolls_;
         // Status byte 1, bit 1: record.
-        if (behaviour_.recordAfterPolls >= 0 && statusPolls_ > behaviour_.recordAfterPolls)
+        if (behaviour_.recordAfterPolls >= 0 && statusPolls_ > behaviour_.recordAfterPolls) {
             status[3] = 0x02;
+            if (recordingSince_ == std::chrono::steady_clock::time_point{})
+                recordingSince_ = std::chrono::steady_clock::now();
+        }
         lock.unlock();
         Reply(status);
     } else if (packet[0] == 0x61 && packet[1] == 0x0C) {
