@@ -131,9 +131,9 @@ CRecordTapeDlg::CRecordTapeDlg(CDoc& doc, const std::vector<std::string>& shows,
     const int port = VtrRecordPort(doc_.VTRPort);
     port_->setCurrentIndex(port <= Settings::VTRPortCount ? port : 0);
     const VtrTracks tracks = VtrRecordTracks(doc_.VTRPort);
-    video_ = MakeTrack(this, "video", "&V", tracks.video);
-    audio1_ = MakeTrack(this, "audio1", "A&1", tracks.audio1);
-    audio2_ = MakeTrack(this, "audio2", "A&2", tracks.audio2);
+    video_ = MakeTrack(this, "video", "V", tracks.video);
+    audio1_ = MakeTrack(this, "audio1", "A1", tracks.audio1);
+    audio2_ = MakeTrack(this, "audio2", "A2", tracks.audio2);
 
     logName_ = new QLineEdit("None", this);
     logName_->setObjectName("logName");

@@ -71,7 +71,7 @@ TEST_F(RecordTapeTest, OpensOnTheDefaultsWithEveryLabel) {
     for (const char* label :
          {"Seconds to hold at start of show:", "Seconds to hold at end of show:",
           "VTR Timecode to start recording:", "Record show in reverse too?",
-          "Make AVI File Only:", "VTR Control Port and Tracks:", "&V", "A&1", "A&2",
+          "Make AVI File Only:", "VTR Control Port and Tracks:", "V", "A1", "A2",
           "Name of LOG file:", "Set", "Shows to record:", "Add", "Rem", "Record", "Cancel"})
         EXPECT_TRUE(labels.contains(label)) << label;
     for (const char* name : {"startHold", "endHold"}) {

@@ -62,6 +62,11 @@ std::chrono::steady_clock::time_point DeckSimulator::RecordingSince() const {
     return recordingSince_;
 }
 
+std::chrono::steady_clock::time_point DeckSimulator::LastReceived() const {
+    std::lock_guard lock(mutex_);
+    return lastReceived_;
+}
+
 void DeckSimulator::Run() {
     std::vector<uint8_t> pending;
     for (;;) {
@@ -75,6 +80,7 @@ void DeckSimulator::Run() {
         {
             std::lock_guard lock(mutex_);
             received_.insert(received_.end(), bytes, bytes + n);
+            lastReceived_ = std::chrono::steady_clock::now();
         }
         arrived_.notify_all();
         pending.insert(pending.end(), bytes, bytes + n);

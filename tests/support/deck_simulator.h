@@ -39,6 +39,8 @@ public:
     // When the deck first answered that it records: its tape runs from then on. The epoch
     // while it has not.
     std::chrono::steady_clock::time_point RecordingSince() const;
+    // When the last bytes came.
+    std::chrono::steady_clock::time_point LastReceived() const;
 
 private:
     void Run();
@@ -56,5 +58,6 @@ private:
     std::vector<uint8_t> received_;
     int statusPolls_ = 0;
     std::chrono::steady_clock::time_point recordingSince_{};
+    std::chrono::steady_clock::time_point lastReceived_{};
     std::thread thread_;
 };
