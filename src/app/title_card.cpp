@@ -2,6 +2,7 @@
 
 #include "imaging/fonts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -9,6 +10,23 @@ namespace {
 const QColor kLightGrey(0xC0, 0xC0, 0xC0);
 // Where the name stands: its top this far below the picture's top.
 constexpr int kNameBelowPictureTop = 220;
+constexpr int kNameHeight = 24;
+
+// "MS Sans Serif" 24. The look-alike face is a bitmap face whose strikes stop well short of 24
+// pixels and is never scaled: a name in it would be too small to read off tape, so an outline
+// sans face of that height stands in.
+QFont NameFont() {
+    const QFont font = ProgramFont(ProgramFace::MsSansSerif, kNameHeight);
+    if (QFontMetrics(font).height() >= kNameHeight - 2)
+        return font;
+    QFont outline("DejaVu Sans");
+    for (int size = kNameHeight; size > 1; --size) {
+        outline.setPixelSize(size);
+        if (QFontMetrics(outline).height() <= kNameHeight)
+            break;
+    }
+    return outline;
+}
 
 } // namespace
 
@@ -24,8 +42,7 @@ QImage TitleCard(QSize screen, bool rostrum, const std::string& name) {
                             (screen.height() - picture.height()) / 2);
     QPainter painter(&card);
     painter.drawImage(pictureTop, picture);
-    const QFont font = ProgramFont(ProgramFace::MsSansSerif, 24);
-    painter.setFont(font);
+    painter.setFont(NameFont());
     painter.setPen(Qt::black);
     const int top = pictureTop.y() + kNameBelowPictureTop;
     painter.drawText(QRect(0, top, screen.width(), screen.height() - top),
