@@ -19,13 +19,7 @@ QFont NameFont() {
     const QFont font = ProgramFont(ProgramFace::MsSansSerif, kNameHeight);
     if (QFontMetrics(font).height() >= kNameHeight - 2)
         return font;
-    QFont outline("DejaVu Sans");
-    for (int size = kNameHeight; size > 1; --size) {
-        outline.setPixelSize(size);
-        if (QFontMetrics(outline).height() <= kNameHeight)
-            break;
-    }
-    return outline;
+    return OutlineFontForCell("DejaVu Sans", kNameHeight);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "playback/play_end.h"
 #include "playback/player.h"
 #include "support/deck_simulator.h"
+#include "support/dialog_answers.h"
+#include "support/run_command.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -46,23 +48,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
 
-// Answers each modal dialog as it opens until the test ends.
-class DialogAnswers {
-public:
-    explicit DialogAnswers(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                answer_(modal);
-        });
-        timer_.start();
-    }
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-};
-
 // Runs the event loop until `done` or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -74,22 +59,11 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
     return done();
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
 int MovieFrames(const std::filesystem::path& movie) {
-    return std::atoi(Output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                            "stream=nb_read_frames -of csv=p=0 " +
-                            movie.string())
-                         .c_str());
+    return std::atoi(RunCommand("ffprobe", {"-v", "error", "-count_frames", "-select_streams",
+                                            "v:0", "-show_entries", "stream=nb_read_frames", "-of",
+                                            "csv=p=0", movie.string()})
+                         .out.c_str());
 }
 
 // A show of one scene `frames` long whose camera has two keys.
@@ -156,6 +130,11 @@ protected:
         });
     }
     ProfileStore& Profile() { return *profile; }
+    // The deck on port "Com 1".
+    void UseDeck(const DeckSimulator& deck) {
+        Profile().Write(Settings::VTRPort, 1);
+        Profile().Write(Settings::VTRDevice(1), deck.Path());
+    }
     BatchRecorder& Batch() { return app->MainFrame().Batch(); }
 
     // Answers the Record to Tape dialog: the tracks, the log, then Record; other dialogs as
@@ -199,8 +178,7 @@ TEST_F(BatchRecorderTest, RecordsTwoShowsOnADeckAndLogsWhereTheyLanded) {
     DeckSimulator::Behaviour behaviour;
     behaviour.recordAfterPolls = 5;
     DeckSimulator deck(behaviour);
-    Profile().Write(Settings::VTRPort, 1);
-    Profile().Write(Settings::VTRDevice(1), deck.Path());
+    UseDeck(deck);
     Profile().Write(Settings::StartHold, 1);
     Profile().Write(Settings::EndHold, 1);
     StartApp();
@@ -284,8 +262,7 @@ TEST_F(BatchRecorderTest, EscapeWhileWaitingForRecordStopsTheDeckAndPlaysNothing
     DeckSimulator::Behaviour behaviour;
     behaviour.recordAfterPolls = -1;
     DeckSimulator deck(behaviour);
-    Profile().Write(Settings::VTRPort, 1);
-    Profile().Write(Settings::VTRDevice(1), deck.Path());
+    UseDeck(deck);
     StartApp();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
     auto answers = RecordWith("escape.edl");
@@ -362,8 +339,7 @@ TEST_F(BatchRecorderTest, AKeyDuringPlayEndsTheBatch) {
     DeckSimulator::Behaviour behaviour;
     behaviour.recordAfterPolls = 0;
     DeckSimulator deck(behaviour);
-    Profile().Write(Settings::VTRPort, 1);
-    Profile().Write(Settings::VTRDevice(1), deck.Path());
+    UseDeck(deck);
     Profile().Write(Settings::StartHold, 0);
     WriteShow(showA, 300);
     StartApp();
