@@ -2,6 +2,7 @@
 // handled here stays grey until its part of the program handles it.
 
 #include "app/about_dialog.h"
+#include "app/batch_recorder.h"
 #include "app/commands.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
@@ -57,6 +58,10 @@ void CMainFrame::WireFileCommands() {
     commands_->Handle(ID_MAKE_MOVIE, [this] { MakeMovieCommand(doc_, *monitor_, this); });
     storyboards_ = std::make_unique<StoryboardCommands>(doc_, *monitor_, *stage_, this);
     storyboards_->Wire(*commands_);
+    batch_ = std::make_unique<BatchRecorder>(doc_, *monitor_, *player_, this);
+    commands_->Handle(ID_BATCH_RECORD, [this] { batch_->Run(); });
+    commands_->EnableWhen(ID_BATCH_RECORD, [this] { return !batch_->Running(); });
+    connect(batch_.get(), &BatchRecorder::Finished, commands_, &CommandSet::Update);
     commands_->Handle(ID_APP_EXIT, [this] { close(); });
     // The test show lives in the system's temporary folder.
     commands_->Handle(ID_OPEN_TEST_SHOW,
@@ -240,6 +245,11 @@ void CMainFrame::ShowPanelButtons() {
     for (const int id : {ID_ADD_WALL_PANEL, ID_ADD_FLOOR_PANEL})
         if (QAction* action = commands_->Action(id))
             toolbar_->widgetForAction(action)->setVisible(!doc_.RostrumMode);
+}
+
+void CMainFrame::BatchRecord(const std::vector<std::string>& shows) {
+    batch_->Run(shows);
+    commands_->Update();
 }
 
 std::string CMainFrame::RecentFile(int index) const {

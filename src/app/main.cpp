@@ -1,3 +1,4 @@
+#include "app/main_frame.h"
 #include "app/show_app.h"
 
 #include <QApplication>
@@ -6,6 +7,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QSurfaceFormat>
+#include <QTimer>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,14 +40,27 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption profile("profile", "Settings file to use.", "FILE");
     parser.addOption(profile);
+    const QCommandLineOption batchRecord(
+        "batch-record", "Start with the Record to Tape dialog open, the SHOWs listed in it.");
+    parser.addOption(batchRecord);
     parser.addPositionalArgument("path",
                                  "A show (.shw, .json) to open, a set (.set) for the first scene, "
-                                 "or a picture to add as an actor.",
-                                 "[PATH]");
+                                 "or a picture to add as an actor; with --batch-record, the "
+                                 "shows to record.",
+                                 "[PATH | --batch-record SHOW...]");
     parser.process(application);
 
     const QStringList paths = parser.positionalArguments();
     CShowApp app(parser.value(profile).toStdString(), ProgramPath(argv[0]).toStdString());
-    app.Start(paths.isEmpty() ? std::string() : paths.first().toStdString());
+    if (!parser.isSet(batchRecord)) {
+        app.Start(paths.isEmpty() ? std::string() : paths.first().toStdString());
+        return application.exec();
+    }
+    // A new show, and the command as soon as the window is up.
+    app.Start({});
+    std::vector<std::string> shows;
+    for (const QString& path : paths)
+        shows.push_back(QFileInfo(path).absoluteFilePath().toStdString());
+    QTimer::singleShot(0, &app.MainFrame(), [&app, shows] { app.MainFrame().BatchRecord(shows); });
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/batch_recorder.h"
 #include "app/commands.h"
 #include "app/dialogs/qt_info_dialogs.h"
 #include "app/main_player_host.h"
@@ -133,6 +134,7 @@ void CMainFrame::MakeMenuAndToolBar(bool pictureEdition) {
 
 CMainFrame::~CMainFrame() {
     doc_.RemoveObserver(this);
+    batch_.reset();
     // The panes go while the player and the hosts they call are still here; play may not have
     // ended yet, and input during their going (a leave event) must not ask them where it goes.
     player_->SetPlayInputPassThrough({});
@@ -269,6 +271,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     profile.Write(Settings::WindowBottom(0), rect.bottom());
     profile.Write(Settings::StageHeight(0), outer_->sizes().value(0));
     profile.Write(Settings::StageWidth(0), topRow_->sizes().value(0));
+    // A batch under way stops the deck and comes home first.
+    if (batch_->Running())
+        batch_->Stop();
     // The monitor comes home from full screen, where the questions can be seen.
     if (monitor_->IsFullScreen())
         monitor_->ToggleFullScreen();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class BatchRecorder;
 class CDoc;
 class Element;
 class CommandSet;
@@ -58,6 +59,9 @@ public:
     CScriptDlg& Script() { return *script_; }
     // The program's name and timecode prompts, as dialogs over this window.
     QtFramePrompter& Prompts() { return *prompts_; }
+    // Batch Record/AVI: `BatchRecord` runs the command with shows already listed.
+    BatchRecorder& Batch() { return *batch_; }
+    void BatchRecord(const std::vector<std::string>& shows);
 
     // Sizes the stage column and the top row; the monitor keeps the show's picture shape and
     // the transport pane takes what is left below it. A negative size keeps the present one.
@@ -122,6 +126,7 @@ private:
     std::unique_ptr<MainPlayerHost> playerHost_;
     std::unique_ptr<SteadyPlayClock> clock_;
     std::unique_ptr<::Player> player_;
+    std::unique_ptr<BatchRecorder> batch_;
     CTimeline* timeline_ = nullptr;
     CMView* transport_ = nullptr;
     std::vector<QWidget*> mirrors_;

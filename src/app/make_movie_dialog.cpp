@@ -66,15 +66,26 @@ MakeMovieChoice MakeMovieDialog::Choice() const {
     return choice;
 }
 
+void MakeMovieDialog::LockToAvi() {
+    format_->setCurrentIndex(static_cast<int>(MovieFormat::Avi));
+    format_->setEnabled(false);
+}
+
 std::optional<MakeMovieChoice> AskMakeMovie(ProfileStore& profile, int32_t showFrameRate,
-                                            int32_t showLength, QWidget* parent) {
+                                            int32_t showLength, QWidget* parent, bool aviOnly) {
     MakeMovieChoice initial;
     initial.settings = ReadMovieSettings(profile, showFrameRate);
     initial.end = showLength;
+    const MovieFormat stored = initial.settings.format;
     MakeMovieDialog dialog(initial, showFrameRate, parent);
+    if (aviOnly)
+        dialog.LockToAvi();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     MakeMovieChoice choice = dialog.Choice();
-    WriteMovieSettings(profile, choice.settings);
+    MovieSettings kept = choice.settings;
+    if (aviOnly)
+        kept.format = stored;
+    WriteMovieSettings(profile, kept);
     return choice;
 }

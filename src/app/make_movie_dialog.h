@@ -27,6 +27,8 @@ public:
                     QWidget* parent = nullptr);
     // The fields read back: the rate as a decimal number, the sizes as whole numbers.
     MakeMovieChoice Choice() const;
+    // Only AVI can be chosen: the format list shows it, greyed.
+    void LockToAvi();
 
 private:
     int32_t showFrameRate_;
@@ -40,6 +42,8 @@ private:
 };
 
 // Runs the dialog on the profile's Movie settings and the range from 0 to the show's length,
-// and on OK writes the settings back. Nothing on Cancel.
+// and on OK writes the settings back. Nothing on Cancel. With `aviOnly` (batch recording's
+// AVI files) the format stays AVI, and the format kept in the settings stays as it was.
 std::optional<MakeMovieChoice> AskMakeMovie(ProfileStore& profile, int32_t showFrameRate,
-                                            int32_t showLength, QWidget* parent);
+                                            int32_t showLength, QWidget* parent,
+                                            bool aviOnly = false);

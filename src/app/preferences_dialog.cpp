@@ -1,10 +1,13 @@
 #include "app/preferences_dialog.h"
 
 #include "app/preferences.h"
+#include "model/doc.h"
+#include "platform/profile_store.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 
 namespace {
 
@@ -49,6 +52,15 @@ CPreferencesDlg::CPreferencesDlg(CDoc& doc, QWidget* parent) : QDialog(parent), 
     form->addRow(tr("Stage Units:"), units_);
     form->addRow(tr("Reticle Ratio:"), reticle_);
     form->addRow(tr("Cameras:"), cameras_);
+    // Today's decks hang on USB RS-422 adapters (/dev/ttyUSB0 and on), not on the ports the
+    // record dialog's "Com" names once meant.
+    for (int port = 1; port <= Settings::VTRPortCount; ++port) {
+        auto* device =
+            new QLineEdit(QString::fromStdString(doc_.Profile().Get(Settings::VTRDevice(port))));
+        device->setObjectName(QString("vtrDevice%1").arg(port));
+        vtrDevices_[static_cast<size_t>(port - 1)] = device;
+        form->addRow(tr("VTR device for Com %1:").arg(port), device);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -58,6 +70,13 @@ CPreferencesDlg::CPreferencesDlg(CDoc& doc, QWidget* parent) : QDialog(parent), 
 void CPreferencesDlg::accept() {
     ApplyPreferences(
         doc_, {Text(frameRate_), Text(aspect_), Text(units_), Text(reticle_), Text(cameras_)});
+    for (int port = 1; port <= Settings::VTRPortCount; ++port) {
+        // An emptied field puts the port back on its standard device.
+        const QString device = VtrDevice(port)->text().trimmed();
+        doc_.Profile().Write(Settings::VTRDevice(port), device.isEmpty()
+                                                            ? Settings::VTRDevice(port).defaultValue
+                                                            : device.toStdString());
+    }
     QDialog::accept();
 }
 

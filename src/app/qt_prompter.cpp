@@ -23,16 +23,24 @@ void QtPrompter::Attach(QWidget* parent, QStatusBar* statusBar) {
     statusBar_ = statusBar;
 }
 
+QWidget* QtPrompter::Owner() const {
+    // A question belongs to the window the person is working in: a dialog, or the monitor
+    // over the whole screen, which would otherwise stand in front of it.
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
+
 void QtPrompter::ShowMessage(const std::string& text) {
-    QMessageBox::information(parent_, kTitle, Text(text));
+    QMessageBox::information(Owner(), kTitle, Text(text));
 }
 
 void QtPrompter::ShowError(const std::string& text) {
-    QMessageBox::critical(parent_, kTitle, Text(text));
+    QMessageBox::critical(Owner(), kTitle, Text(text));
 }
 
 bool QtPrompter::AskYesNo(const std::string& text) {
-    return QMessageBox::question(parent_, kTitle, Text(text), QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::question(Owner(), kTitle, Text(text), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
@@ -41,29 +49,38 @@ bool QtPrompter::AskFindMissingFile(const std::string& path) {
                     QStringLiteral("Can't find this file:\n\"%1\"\nDo you want to find this file "
                                    "your self?")
                         .arg(Text(path)),
-                    QMessageBox::Yes | QMessageBox::No, parent_);
+                    QMessageBox::Yes | QMessageBox::No, Owner());
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtPrompter::AskOpenFile(const FileDialogOptions& options) {
     const QString path = QFileDialog::getOpenFileName(
-        parent_, QString(), Text(options.initialFolder), Text(QtFileFilter(options.filter)));
+        Owner(), QString(), Text(options.initialFolder), Text(QtFileFilter(options.filter)));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
 }
 
+std::vector<std::string> QtPrompter::AskOpenFiles(const FileDialogOptions& options) {
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        Owner(), QString(), Text(options.initialFolder), Text(QtFileFilter(options.filter)));
+    std::vector<std::string> chosen;
+    for (const QString& path : paths)
+        chosen.push_back(path.toStdString());
+    return chosen;
+}
+
 std::optional<int32_t> QtPrompter::AskColor(int32_t initial) {
     // COLORREF keeps red in the low byte.
     const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, parent_);
+    const QColor chosen = QColorDialog::getColor(start, Owner());
     if (!chosen.isValid())
         return std::nullopt;
     return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
 }
 
 std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogOptions& options) {
-    QFileDialog dialog(parent_, QString(), Text(options.initialFolder),
+    QFileDialog dialog(Owner(), QString(), Text(options.initialFolder),
                        Text(QtFileFilter(options.filter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Text(options.defaultExtension));

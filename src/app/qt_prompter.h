@@ -18,12 +18,15 @@ public:
     bool AskFindMissingFile(const std::string& path) override;
     std::optional<std::string> AskOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> AskSaveFile(const FileDialogOptions& options) override;
+    std::vector<std::string> AskOpenFiles(const FileDialogOptions& options) override;
     std::optional<int32_t> AskColor(int32_t initial) override;
     void Beep(BeepKind kind) override;
     void SetStatusText(const std::string& text) override;
     void SetWaitCursor(bool waiting) override;
 
 private:
+    QWidget* Owner() const;
+
     QWidget* parent_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
 };

@@ -17,9 +17,10 @@ QString FamilyOf(const char* file, const char* fallback) {
     return families.isEmpty() ? QString(fallback) : families.first();
 }
 
-// A narrow outline face at the largest size whose line height fits the cell.
-QFont NarrowFontForCell(int height) {
-    QFont font("DejaVu Sans Condensed");
+} // namespace
+
+QFont OutlineFontForCell(const char* family, int height) {
+    QFont font(family);
     for (int size = height; size > 1; --size) {
         font.setPixelSize(size);
         if (QFontMetrics(font).height() <= height)
@@ -28,8 +29,6 @@ QFont NarrowFontForCell(int height) {
     return font;
 }
 
-} // namespace
-
 QFont ProgramFont(ProgramFace face, int height) {
     static const QString msSansSerif =
         FamilyOf("/usr/share/wine/fonts/ms_sans_serif.ttf", "DejaVu Sans");
@@ -37,7 +36,7 @@ QFont ProgramFont(ProgramFace face, int height) {
         FamilyOf("/usr/share/wine/fonts/small_fonts.ttf", "DejaVu Sans");
     // A cell more than a pixel below the strike is written in a narrow face sized to it.
     if (face == ProgramFace::SmallFonts && height < kSmallFontsStrike - 1)
-        return NarrowFontForCell(height);
+        return OutlineFontForCell("DejaVu Sans Condensed", height);
     QFont font(face == ProgramFace::SmallFonts ? smallFonts : msSansSerif);
     font.setPixelSize(height);
     font.setWeight(QFont::Medium);

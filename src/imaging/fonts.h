@@ -8,3 +8,6 @@
 enum class ProgramFace { MsSansSerif, SmallFonts };
 
 QFont ProgramFont(ProgramFace face, int height);
+
+// An outline face at the largest size whose line height fits a cell `height` pixels high.
+QFont OutlineFontForCell(const char* family, int height);

@@ -119,6 +119,12 @@ bool CMonitor::RenderOffscreen(const FrameState& frame, int width, int height,
 }
 
 void CMonitor::paintGL() {
+    if (!card_.isNull()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        QPainter painter(this);
+        painter.drawImage(rect(), card_);
+        return;
+    }
     const qreal scale = devicePixelRatioF();
     const int width = static_cast<int>(this->width() * scale);
     const int height = static_cast<int>(this->height() * scale);
@@ -170,6 +176,22 @@ void CMonitor::ShowCameraKeys(bool allScenes) {
     cameraKeyFrames_.push_back(doc_.CurrentFrame());
     nextCameraKey_ = 0;
     ShowNextCameraKey();
+}
+
+void CMonitor::CancelCameraKeys() {
+    cameraKeyTimer_.stop();
+    cameraKeyFrames_.clear();
+    nextCameraKey_ = 0;
+}
+
+void CMonitor::ShowCard(const QImage& card) {
+    card_ = card;
+    repaint();
+}
+
+void CMonitor::HideCard() {
+    card_ = QImage();
+    update();
 }
 
 void CMonitor::ShowNextCameraKey() {

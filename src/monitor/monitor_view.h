@@ -6,6 +6,7 @@
 #include "monitor/renderer.h"
 #include "platform/profile_store.h"
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QTimer>
 
@@ -39,6 +40,13 @@ public:
     // movie frames they need, and comes back to the frame it started from. The steps run from
     // the event loop; CameraKeysShown follows the last.
     void ShowCameraKeys(bool allScenes);
+    // Stops ShowCameraKeys where it is; CameraKeysShown does not follow.
+    void CancelCameraKeys();
+    // A picture in place of the scene, stretched over the whole pane or screen, until HideCard:
+    // batch recording's title card.
+    void ShowCard(const QImage& card);
+    void HideCard();
+    bool ShowingCard() const { return !card_.isNull(); }
     // Releases the textures while the surface and its window still exist: the main frame calls
     // this when it closes, as some drivers hang when a context goes after its window.
     void DestroyGL();
@@ -103,6 +111,7 @@ private:
     std::map<int, PreparedTexture> prepared_; // by slot
     QWidget* dockParent_ = nullptr;
     std::unique_ptr<QOpenGLFramebufferObject> offscreen_; // for RenderOffscreen, kept for its size
+    QImage card_;
     QTimer cameraKeyTimer_;
     std::vector<int32_t> cameraKeyFrames_; // the keys' frames, then the frame to come back to
     size_t nextCameraKey_ = 0;

@@ -58,37 +58,49 @@ BatchPass AviBatch::Pass(const std::filesystem::path& movie, const std::string& 
     return pass;
 }
 
-namespace {
-
-bool WriteBatchMovie(CMovieWriter& writer, const BatchPass& pass, bool reuseOptions, int32_t length,
-                     double movieRate, int width, int height, std::string& error) {
+bool OpenBatchMovie(CMovieWriter& writer, const BatchPass& pass, bool reuseOptions,
+                    double movieRate, int width, int height, std::string& error) {
     writer.Init(pass.movie.string(), MovieFormat::Avi, movieRate, width, height);
-    bool written = writer.OpenOutput(reuseOptions);
-    written = written && writer.MakeMovie(0, length, pass.reverse, pass.startHold, pass.endHold);
-    written = written && writer.CloseOutput();
-    if (!written) {
-        error = writer.Error().empty() ? pass.movie.string() + ": stopped before the end"
-                                       : writer.Error();
-        writer.AbandonOutput();
-    }
-    return written;
+    if (writer.OpenOutput(reuseOptions))
+        return true;
+    error = writer.Error();
+    writer.AbandonOutput();
+    return false;
 }
 
-} // namespace
+void BeginBatchFrames(CMovieWriter& writer, const BatchPass& pass, int32_t length) {
+    writer.Begin(0, length, pass.reverse, pass.startHold, pass.endHold);
+}
+
+bool CloseBatchMovie(CMovieWriter& writer, const BatchPass& pass, bool written,
+                     std::string& error) {
+    if (written && writer.CloseOutput())
+        return true;
+    error =
+        writer.Error().empty() ? pass.movie.string() + ": stopped before the end" : writer.Error();
+    writer.AbandonOutput();
+    return false;
+}
+
+void RemoveBatchMovies(const std::vector<BatchPass>& passes, size_t count) {
+    for (size_t done = 0; done < count && done < passes.size(); ++done) {
+        std::error_code ignored;
+        std::filesystem::remove(passes[done].movie, ignored);
+    }
+}
 
 bool WriteBatchMovies(CMovieWriter& writer, const std::vector<BatchPass>& passes, bool firstOfBatch,
                       int32_t length, double movieRate, int width, int height, std::string& error) {
     for (size_t i = 0; i < passes.size(); ++i) {
         // The codec is asked for once, by the batch's first movie; the rest are made alike.
         const bool reuseOptions = !firstOfBatch || i > 0;
-        if (WriteBatchMovie(writer, passes[i], reuseOptions, length, movieRate, width, height,
+        const BatchPass& pass = passes[i];
+        if (OpenBatchMovie(writer, pass, reuseOptions, movieRate, width, height, error) &&
+            CloseBatchMovie(writer, pass,
+                            writer.MakeMovie(0, length, pass.reverse, pass.startHold, pass.endHold),
                             error))
             continue;
-        // A show is delivered whole or not at all: its finished passes go too.
-        for (size_t done = 0; done < i; ++done) {
-            std::error_code ignored;
-            std::filesystem::remove(passes[done].movie, ignored);
-        }
+        RemoveBatchMovies(passes, i);
         return false;
     }
     return true;

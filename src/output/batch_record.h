@@ -71,3 +71,16 @@ private:
 // only for the first movie of the batch and makes the rest alike.
 bool WriteBatchMovies(CMovieWriter& writer, const std::vector<BatchPass>& passes, bool firstOfBatch,
                       int32_t length, double movieRate, int width, int height, std::string& error);
+
+// The steps of WriteBatchMovies for a driver that writes the frames itself, a few at a time
+// (the desktop program, which keeps its window answering): open a pass's movie, write its
+// frames (CMovieWriter::Begin with BatchFrames, then WriteNextFrame), close it.
+bool OpenBatchMovie(CMovieWriter& writer, const BatchPass& pass, bool reuseOptions,
+                    double movieRate, int width, int height, std::string& error);
+// Begins the pass's frames: the whole show, forward or backward, between its holds.
+void BeginBatchFrames(CMovieWriter& writer, const BatchPass& pass, int32_t length);
+// Finishes the movie when all its frames were written; otherwise, or when it cannot be
+// finished, removes it and says why in `error`.
+bool CloseBatchMovie(CMovieWriter& writer, const BatchPass& pass, bool written, std::string& error);
+// Removes the movies of the first `count` passes: a show is delivered whole or not at all.
+void RemoveBatchMovies(const std::vector<BatchPass>& passes, size_t count);

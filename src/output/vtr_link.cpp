@@ -108,8 +108,11 @@ bool VtrLink::RaiseControlLines() {
 bool VtrLink::Send(VtrCommand command, const std::vector<uint8_t>& data) {
     if (!IsOpen())
         return Fail("the port is not open");
-    // A late reply to an earlier command must not pass for this one's.
-    tcflush(fd_, TCIOFLUSH);
+    // The packet before goes out whole first: throwing away unsent output would cut it short
+    // (a pseudo-terminal even drops what the far end has not read yet). Then a late reply to
+    // an earlier command must not pass for this one's.
+    tcdrain(fd_);
+    tcflush(fd_, TCIFLUSH);
     return WriteAll(MakeVtrPacket(command, data));
 }
 

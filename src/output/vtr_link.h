@@ -27,7 +27,8 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
-    // Throws away whatever is waiting in either direction, then writes the command's packet.
+    // Lets what was sent before leave, throws away whatever came in unasked, then writes the
+    // command's packet.
     bool Send(VtrCommand command, const std::vector<uint8_t>& data = {});
     // Waits for one whole reply packet, however many pieces the line brings it in, for a short
     // while; false when none comes, it is damaged or it is a NAK.

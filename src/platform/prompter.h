@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a file chooser is asked for. `filter` is written the program's way:
 // "Description|*.x;*.y|Other|*.z||".
@@ -34,6 +35,12 @@ public:
     // File choosers; nothing when cancelled.
     virtual std::optional<std::string> AskOpenFile(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> AskSaveFile(const FileDialogOptions& options) = 0;
+    // An open chooser that takes several files at once; none when cancelled. A prompter with
+    // no such chooser asks for one file.
+    virtual std::vector<std::string> AskOpenFiles(const FileDialogOptions& options) {
+        auto path = AskOpenFile(options);
+        return path ? std::vector<std::string>{*path} : std::vector<std::string>{};
+    }
     // The colour chooser, opened in full on a colour (COLORREF, 0x00BBGGRR); nothing when
     // cancelled.
     virtual std::optional<int32_t> AskColor(int32_t initial) = 0;

@@ -8,6 +8,7 @@
 #include "model/show_length.h"
 #include "model/timecode.h"
 #include "platform/profile_store.h"
+#include "support/dialog_answers.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -29,23 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Answers each modal dialog as it opens, by its type, until the test ends.
-class DialogAnswers {
-public:
-    DialogAnswers(std::function<bool(QWidget*)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                answer_(modal);
-        });
-        timer_.start();
-    }
-
-private:
-    std::function<bool(QWidget*)> answer_;
-    QTimer timer_;
-};
 
 QString Field(QWidget* dialog, const char* name) {
     return dialog->findChild<QLineEdit*>(name)->text();

@@ -57,7 +57,7 @@ const Expected kMenuBar[] = {
     {"&File", "&Print...\tCtrl+P", "", false, true},
     {"&File", "&Make Movie", "", false, true},
     {"&File", "Make Parts &List", "", false, true},
-    {"&File", "Batch Record/AVI", "", false, false},
+    {"&File", "Batch Record/AVI", "", false, true},
     {"&File", "", "", false, true},
     {"&File", "Recent File", "", false, false},
     {"&File", "Recent File", "", false, false},

@@ -105,6 +105,20 @@ TEST_F(VtrLinkTest, RepliesAreTakenWholeOrNamedAsTheFault) {
     }
 }
 
+TEST_F(VtrLinkTest, ACommandSentRightAfterAnotherLeavesItWhole) {
+    // The insert edit starts and the status is asked at once: the start must reach the deck.
+    DeckSimulator deck;
+    ASSERT_TRUE(link.Open(deck.Path())) << link.Error();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(link.Send(VtrCommands::AutoEdit)) << link.Error();
+        ASSERT_TRUE(link.Send(VtrCommands::StatusSense, {kStatusBytesWanted})) << link.Error();
+    }
+    Bytes expected;
+    for (int i = 0; i < 20; ++i)
+        expected = Concatenated({expected, {0x20, 0x42, 0x62}, {0x61, 0x20, 0x07, 0x88}});
+    EXPECT_EQ(deck.ReceivedAtLeast(expected.size()), expected);
+}
+
 TEST_F(VtrLinkTest, WaitForRecordPollsUntilTheDeckRecords) {
     DeckSimulator deck({.recordAfterPolls = 3});
     ASSERT_TRUE(link.Open(deck.Path())) << link.Error();

@@ -57,6 +57,16 @@ int DeckSimulator::StatusPolls() const {
     return statusPolls_;
 }
 
+std::chrono::steady_clock::time_point DeckSimulator::RecordingSince() const {
+    std::lock_guard lock(mutex_);
+    return recordingSince_;
+}
+
+std::chrono::steady_clock::time_point DeckSimulator::LastReceived() const {
+    std::lock_guard lock(mutex_);
+    return lastReceived_;
+}
+
 void DeckSimulator::Run() {
     std::vector<uint8_t> pending;
     for (;;) {
@@ -70,6 +80,7 @@ void DeckSimulator::Run() {
         {
             std::lock_guard lock(mutex_);
             received_.insert(received_.end(), bytes, bytes + n);
+            lastReceived_ = std::chrono::steady_clock::now();
         }
         arrived_.notify_all();
         pending.insert(pending.end(), bytes, bytes + n);
@@ -88,8 +99,11 @@ void DeckSimulator::Answer(const std::vector<uint8_t>& packet) {
         std::unique_lock lock(mutex_);
         ++statusPolls_;
         // Status byte 1, bit 1: record.
-        if (behaviour_.recordAfterPolls >= 0 && statusPolls_ > behaviour_.recordAfterPolls)
+        if (behaviour_.recordAfterPolls >= 0 && statusPolls_ > behaviour_.recordAfterPolls) {
             status[3] = 0x02;
+            if (recordingSince_ == std::chrono::steady_clock::time_point{})
+                recordingSince_ = std::chrono::steady_clock::now();
+        }
         lock.unlock();
         Reply(status);
     } else if (packet[0] == 0x61 && packet[1] == 0x0C) {

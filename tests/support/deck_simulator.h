@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -35,6 +36,11 @@ public:
     // Waits (a generous while at most) until `count` bytes have come, then gives all there are.
     std::vector<uint8_t> ReceivedAtLeast(size_t count) const;
     int StatusPolls() const;
+    // When the deck first answered that it records: its tape runs from then on. The epoch
+    // while it has not.
+    std::chrono::steady_clock::time_point RecordingSince() const;
+    // When the last bytes came.
+    std::chrono::steady_clock::time_point LastReceived() const;
 
 private:
     void Run();
@@ -51,5 +57,7 @@ private:
     mutable std::condition_variable arrived_;
     std::vector<uint8_t> received_;
     int statusPolls_ = 0;
+    std::chrono::steady_clock::time_point recordingSince_{};
+    std::chrono::steady_clock::time_point lastReceived_{};
     std::thread thread_;
 };

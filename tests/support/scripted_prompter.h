@@ -15,6 +15,8 @@ public:
     std::deque<bool> findMissing;
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<int32_t>> colors;
+    // Answers of the choosers that take several files; when empty, one file from `files`.
+    std::deque<std::vector<std::string>> fileLists;
 
     std::vector<std::string> messages;
     std::vector<std::string> errors; // the messages shown with the stop icon
@@ -50,6 +52,12 @@ public:
     }
     std::optional<std::string> AskSaveFile(const FileDialogOptions& options) override {
         return AskOpenFile(options);
+    }
+    std::vector<std::string> AskOpenFiles(const FileDialogOptions& options) override {
+        if (fileLists.empty())
+            return Prompter::AskOpenFiles(options);
+        dialogs.push_back(options);
+        return Next(fileLists, std::vector<std::string>());
     }
     std::optional<int32_t> AskColor(int32_t initial) override {
         colorsAsked.push_back(initial);

@@ -2,6 +2,7 @@
 
 // Xlib's macros (None, Bool, Status) clash with much else: it stays in this file.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 void XScreen::CloseWindow(unsigned long window) const {
@@ -35,4 +36,22 @@ XScreen::Pointer XScreen::PointerShown() const {
     }
     XCloseDisplay(x);
     return pointer;
+}
+
+XPixelProbe::XPixelProbe(const XScreen& screen)
+    : display_(XOpenDisplay(screen.Display().c_str())) {}
+
+XPixelProbe::~XPixelProbe() {
+    if (display_)
+        XCloseDisplay(static_cast<::Display*>(display_));
+}
+
+QRgb XPixelProbe::Pixel(int x, int y) const {
+    auto* x11 = static_cast<::Display*>(display_);
+    XImage* image = XGetImage(x11, DefaultRootWindow(x11), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return static_cast<QRgb>(pixel & 0xFFFFFF);
 }

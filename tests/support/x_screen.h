@@ -135,3 +135,20 @@ private:
     std::unique_ptr<ChildProcess> server_;
     std::string display_;
 };
+
+// Reads single pixels of an X screen straight from its server, quickly enough to time a change
+// on the screen to a few milliseconds (a photograph with import takes a tenth of a second).
+class XPixelProbe {
+public:
+    explicit XPixelProbe(const XScreen& screen);
+    ~XPixelProbe();
+    XPixelProbe(const XPixelProbe&) = delete;
+    XPixelProbe& operator=(const XPixelProbe&) = delete;
+
+    bool Ready() const { return display_ != nullptr; }
+    // The pixel's colour, 0xRRGGBB.
+    QRgb Pixel(int x, int y) const;
+
+private:
+    void* display_ = nullptr;
+};
