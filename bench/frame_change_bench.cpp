@@ -47,6 +47,13 @@ public:
         app_.reset();
         std::filesystem::remove(profile_);
     }
+    // False, with the benchmark skipped, when the display gave the monitor no OpenGL.
+    bool HasOpenGL(benchmark::State& state) {
+        if (Frame().Monitor().HasOpenGL())
+            return true;
+        state.SkipWithError("the monitor has no OpenGL context");
+        return false;
+    }
     CMainFrame& Frame() { return app_->MainFrame(); }
     CDoc& Doc() { return app_->Doc(); }
 
@@ -78,14 +85,12 @@ double ProcessCpuSeconds() {
 // display. The figure is one change's time as a fraction of a frame period at 30 frames a second.
 void BM_FrameChangeInTheWindow(benchmark::State& state) {
     WindowWithBusyScene window;
-    CMonitor& monitor = window.Frame().Monitor();
-    if (!monitor.isValid()) {
-        state.SkipWithError("the monitor has no OpenGL context");
+    if (!window.HasOpenGL(state))
         return;
-    }
+    CMonitor& monitor = window.Frame().Monitor();
     // The window has reached the screen when the monitor's frame is swapped.
     QEventLoop loop;
-    QObject::connect(&monitor, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(&monitor, &CMonitor::FramePresented, &loop, &QEventLoop::quit);
     int32_t current = 0;
     const double mainBefore = MainThreadCpuSeconds();
     for (auto _ : state) {
@@ -96,8 +101,8 @@ void BM_FrameChangeInTheWindow(benchmark::State& state) {
         loop.exec();
     }
     const auto changes = static_cast<double>(state.iterations());
-    state.counters["ratio_to_30fps_frame"] =
-        benchmark::Counter(changes / 30.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_30fps_frame"] = benchmark::Counter(
+        changes / 30.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["main_cpu_ms"] = (MainThreadCpuSeconds() - mainBefore) * 1000 / changes;
 }
 BENCHMARK(BM_FrameChangeInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -108,16 +113,15 @@ BENCHMARK(BM_FrameChangeInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime
 // (goal <= 0.5) and of the whole program, the renderer's threads included.
 void BM_PlayTenSecondsInTheWindow(benchmark::State& state) {
     WindowWithBusyScene window;
-    CMonitor& monitor = window.Frame().Monitor();
-    if (!monitor.isValid()) {
-        state.SkipWithError("the monitor has no OpenGL context");
+    if (!window.HasOpenGL(state))
         return;
-    }
+    CMonitor& monitor = window.Frame().Monitor();
     ::Player& player = window.Frame().Player();
     player.PlayAudio = false;
     std::vector<int32_t> presented;
-    QObject::connect(&monitor, &QOpenGLWidget::frameSwapped, &monitor, [&] {
-        if (player.InLoop() && (presented.empty() || presented.back() != window.Doc().CurrentFrame()))
+    QObject::connect(&monitor, &CMonitor::FramePresented, &monitor, [&] {
+        if (player.InLoop() &&
+            (presented.empty() || presented.back() != window.Doc().CurrentFrame()))
             presented.push_back(window.Doc().CurrentFrame());
     });
     for (auto _ : state) {

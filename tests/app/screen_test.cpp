@@ -242,10 +242,8 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     screen.XDoTool(centre(narrower));
     screen.XDoTool({"key", "z"});
     ExpectMonitorShowsTheShow(screen, "full-screen-again");
-    const std::string under = screen.XDoTool({"getmouselocation", "--shell"});
-    const auto at = under.find("WINDOW=");
-    ASSERT_NE(at, std::string::npos) << under;
-    const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
+    const unsigned long fullScreenId = screen.TopLevelUnderPointer();
+    ASSERT_NE(fullScreenId, 0ul);
     EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
     screen.CloseWindow(fullScreenId);
     EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
