@@ -255,3 +255,50 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
         << settings;
     EXPECT_NE(settings.find("Right=899\n"), std::string::npos) << settings;
 }
+
+TEST_F(ScreenTest, TheReticleLiesOverTheMonitorsPictureOnScreenAndGoesAgain) {
+    XScreen screen(kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
+    ChildProcess kestrel(
+        KESTREL_GUI_PROGRAM, {(dir / "show.json").string()},
+        {screen.DisplayVariable(), "KESTREL_PROFILE=" + (dir / "kestrel.ini").string()});
+    ASSERT_TRUE(kestrel.Started());
+    const Box box = ExpectMonitorShowsTheShow(screen, "without-reticle");
+    ASSERT_GT(box.width, 40);
+    screen.XDoTool({"mousemove", std::to_string(box.left + box.width / 2),
+                    std::to_string(box.top + box.height / 2), "click", "1"});
+
+    // TV Safe (the default ratio 0.75): a frame 90% as wide as the widest 4:3 frame that fits,
+    // centred, drawn in white three pixels wide with black one pixel wide over it.
+    screen.XDoTool({"key", "ctrl+r"});
+    const int cx = box.width / 2, cy = box.height / 2;
+    const int halfWidth = static_cast<int>(std::min(cx, static_cast<int>(cy / 0.75)) * 0.9);
+    const auto onFrame = [&](const QImage& shot, QRgb colour) {
+        for (int x = cx - halfWidth - 2; x <= cx - halfWidth + 2; ++x)
+            if (shot.pixel(box.left + x, box.top + cy) == colour)
+                return true;
+        return false;
+    };
+    // Photographs the screen until the frame's pens are there (or gone), or time is up.
+    const auto photographUntil = [&](bool shown, const std::string& name) {
+        QImage shot;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            shot = screen.Grab(dir / name);
+            if ((onFrame(shot, qRgb(255, 255, 255)) && onFrame(shot, qRgb(0, 0, 0))) == shown)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return shot;
+    };
+    const QImage shot = photographUntil(true, "with-reticle.png");
+    EXPECT_TRUE(onFrame(shot, qRgb(255, 255, 255))) << "white pen at the frame's left edge";
+    EXPECT_TRUE(onFrame(shot, qRgb(0, 0, 0))) << "black pen at the frame's left edge";
+    const QImage rendered = Rendered(box.width, box.height);
+    EXPECT_EQ(shot.pixel(box.left + cx, box.top + cy), rendered.pixel(cx, cy))
+        << "the picture shows inside the frame";
+
+    // Off again: the monitor is the rendered picture alone.
+    screen.XDoTool({"key", "ctrl+r"});
+    photographUntil(false, "without-reticle-again.png");
+    EXPECT_EQ(ExpectMonitorShowsTheShow(screen, "reticle-gone"), box);
+}
