@@ -72,7 +72,7 @@ CMainFrame::CMainFrame(CDoc& doc, bool pictureEdition)
     stage_ = new CStage(doc_);
     stage_->SetInfoDialogs(infoDialogs_.get());
     connect(stage_, &CStage::PlayRequested, this, [this] { player_->SetMode(::Player::Play); });
-    connect(stage_, &CStage::MonitorRenderRequested, monitor_, qOverload<>(&QWidget::update));
+    connect(stage_, &CStage::MonitorRenderRequested, monitor_, &CMonitor::Redraw);
     topRow_->addWidget(stage_);
     topRow_->addWidget(rightColumn_);
 

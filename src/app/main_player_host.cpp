@@ -38,7 +38,7 @@ void MainPlayerHost::DrawCameraMarker() {
 }
 
 void MainPlayerHost::RenderMonitor() {
-    frame_.Monitor().repaint();
+    frame_.Monitor().RenderNow();
 }
 
 bool MainPlayerHost::MonitorFullScreen() const {

@@ -2,25 +2,36 @@
 
 #include "model/doc.h"
 #include "model/frame_state.h"
+#include "monitor/monitor_surface.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kCameraKeyMilliseconds = 15;
 } // namespace
 
-CMonitor::CMonitor(CDoc& doc, QWidget* parent) : QOpenGLWidget(parent), doc_(doc) {
-    setFocusPolicy(Qt::StrongFocus);
+CMonitor::CMonitor(CDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setMinimumSize(40, 30);
+    surface_ = new MonitorSurface([this](int width, int height) { Draw(width, height); });
+    surface_->installEventFilter(this);
+    connect(surface_, &MonitorSurface::Presented, this, &CMonitor::FramePresented);
+    QWidget* container = QWidget::createWindowContainer(surface_, this);
+    container->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(container);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
     cameraKeyTimer_.setSingleShot(true);
     cameraKeyTimer_.setTimerType(Qt::PreciseTimer);
     connect(&cameraKeyTimer_, &QTimer::timeout, this, &CMonitor::ShowNextCameraKey);
     FollowDrawingSettings();
+    InitializeGL();
     doc_.AddObserver(this);
 }
 
@@ -30,81 +41,77 @@ void CMonitor::FollowDrawingSettings() {
         flag = profile.GetFlag(setting);
         watches_.push_back(profile.OnChange(setting, [this, &flag](int value) {
             flag = value > 0;
-            update();
+            Redraw();
         }));
     };
     follow(Settings::ShowGrid, options_.ShowGrid);
     follow(Settings::ShowSet, options_.ShowSet);
 }
 
+void CMonitor::InitializeGL() {
+    if (!surface_->MakeCurrent())
+        return;
+    renderer_.Initialize();
+    renderer_.MaxTextureSize(); // asked now, while the context is current, and kept
+    surface_->DoneCurrent();
+}
+
 CMonitor::~CMonitor() {
     doc_.RemoveObserver(this);
-    ReleaseTextures();
+    DestroyGL();
+}
+
+bool CMonitor::HasOpenGL() const {
+    return surface_->HasContext();
 }
 
 void CMonitor::SetShowReticle(bool show) {
     showReticle_ = show;
-    update();
+    Redraw();
+}
+
+void CMonitor::Redraw() {
+    surface_->requestUpdate();
+}
+
+void CMonitor::RenderNow() {
+    surface_->Present();
 }
 
 int CMonitor::MaxTextureSize() const {
-    return maxTextureSize_;
+    return renderer_.MaxTextureSize();
 }
 
 void CMonitor::Upload(int slot, int width, int height, const uint8_t* rgba, bool filtering,
                       bool mipMapped) {
-    prepared_[slot] = {width, height,
-                       std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4),
-                       filtering, mipMapped};
-    if (!ready_)
+    if (!surface_->MakeCurrent())
         return;
-    makeCurrent();
     renderer_.Upload(slot, width, height, rgba, filtering, mipMapped);
-    doneCurrent();
-    update();
+    surface_->DoneCurrent();
+    Redraw();
 }
 
 void CMonitor::Delete(int slot) {
-    prepared_.erase(slot);
-    if (!ready_)
+    if (!surface_->MakeCurrent())
         return;
-    makeCurrent();
     renderer_.Delete(slot);
-    doneCurrent();
-}
-
-void CMonitor::initializeGL() {
-    // Called again for every new context: the textures go into it anew.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CMonitor::ReleaseTextures,
-            Qt::DirectConnection);
-    renderer_.Initialize();
-    maxTextureSize_ = renderer_.MaxTextureSize();
-    for (const auto& [slot, texture] : prepared_)
-        renderer_.Upload(slot, texture.width, texture.height, texture.rgba.data(),
-                         texture.filtering, texture.mipMapped);
-    ready_ = true;
-}
-
-void CMonitor::ReleaseTextures() {
-    if (!ready_)
-        return;
-    ready_ = false;
-    makeCurrent();
-    renderer_.ReleaseTextures();
-    offscreen_.reset();
-    doneCurrent();
+    surface_->DoneCurrent();
 }
 
 void CMonitor::DestroyGL() {
     cameraKeyTimer_.stop();
-    ReleaseTextures();
+    if (!surface_->MakeCurrent())
+        return;
+    renderer_.ReleaseTextures();
+    offscreen_.reset();
+    surface_->DoneCurrent();
+    surface_->ReleaseContext();
 }
 
 bool CMonitor::RenderOffscreen(const FrameState& frame, int width, int height,
                                std::vector<uint8_t>& rgba) {
-    if (!ready_)
+    if (!surface_->MakeCurrent())
         return false;
-    makeCurrent();
     if (!offscreen_ || offscreen_->size() != QSize(width, height))
         offscreen_ = std::make_unique<QOpenGLFramebufferObject>(
             width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
@@ -114,34 +121,41 @@ bool CMonitor::RenderOffscreen(const FrameState& frame, int width, int height,
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     offscreen_->release();
-    doneCurrent();
+    surface_->DoneCurrent();
     return true;
 }
 
-void CMonitor::paintGL() {
+void CMonitor::Draw(int width, int height) {
     if (!card_.isNull()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        QPainter painter(this);
-        painter.drawImage(rect(), card_);
+        DrawCard();
         return;
     }
-    const qreal scale = devicePixelRatioF();
-    const int width = static_cast<int>(this->width() * scale);
-    const int height = static_cast<int>(this->height() * scale);
-    if (!renderer_.RenderScene(doc_, ShownFrameState(), width, height, options_)) {
+    if (!renderer_.RenderScene(doc_, ShownFrameState(), width, height, options_))
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (!showReticle_)
-        return;
+    if (showReticle_)
+        DrawReticle();
+}
+
+void CMonitor::DrawReticle() {
     // The reticle lies over the picture, never in it.
-    const ReticleFrame frame = Reticle(this->width(), this->height(), doc_.ReticleRatio);
-    QPainter painter(this);
+    const ReticleFrame frame = Reticle(surface_->width(), surface_->height(), doc_.ReticleRatio);
+    QOpenGLPaintDevice device(surface_->size() * surface_->devicePixelRatio());
+    device.setDevicePixelRatio(surface_->devicePixelRatio());
+    QPainter painter(&device);
     const QRect rect(QPoint(frame.left, frame.top), QPoint(frame.right, frame.bottom));
     for (const auto& [colour, pen] : {std::pair{Qt::white, 3}, std::pair{Qt::black, 1}}) {
         painter.setPen(QPen(colour, pen));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect, frame.corner / 2.0, frame.corner / 2.0);
     }
+}
+
+void CMonitor::DrawCard() {
+    QOpenGLPaintDevice device(surface_->size() * surface_->devicePixelRatio());
+    device.setDevicePixelRatio(surface_->devicePixelRatio());
+    QPainter painter(&device);
+    painter.drawImage(QRect(QPoint(0, 0), surface_->size()), card_);
 }
 
 FrameState CMonitor::ShownFrameState() {
@@ -156,13 +170,10 @@ FrameState CMonitor::ShownFrameState() {
 }
 
 void CMonitor::showEvent(QShowEvent* event) {
-    QOpenGLWidget::showEvent(event);
-    // The surface is made once the widget is first shown; without one nothing can be drawn.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !isValid())
-            emit OpenGLUnavailable(tr("The monitor cannot show the scene: no OpenGL context "
-                                      "could be made on this display."));
-    });
+    QWidget::showEvent(event);
+    if (!HasOpenGL())
+        emit OpenGLUnavailable(tr("The monitor cannot show the scene: no OpenGL context "
+                                  "could be made on this display."));
 }
 
 void CMonitor::ShowCameraKeys(bool allScenes) {
@@ -186,19 +197,19 @@ void CMonitor::CancelCameraKeys() {
 
 void CMonitor::ShowCard(const QImage& card) {
     card_ = card;
-    repaint();
+    RenderNow();
 }
 
 void CMonitor::HideCard() {
     card_ = QImage();
-    update();
+    Redraw();
 }
 
 void CMonitor::ShowNextCameraKey() {
     if (nextCameraKey_ >= cameraKeyFrames_.size())
         return;
     doc_.GoToFrame(cameraKeyFrames_[nextCameraKey_++], false);
-    repaint();
+    RenderNow();
     if (nextCameraKey_ < cameraKeyFrames_.size())
         cameraKeyTimer_.start(kCameraKeyMilliseconds);
     else
@@ -206,36 +217,39 @@ void CMonitor::ShowNextCameraKey() {
 }
 
 void CMonitor::FrameChanged(int32_t) {
-    update();
+    Redraw();
 }
 
 void CMonitor::RedrawViews() {
-    update();
+    Redraw();
 }
 
 void CMonitor::ToggleFullScreen() {
     // The monitor leaves its pane for a window of its own over the whole screen, and comes
     // back into the pane it left. The size is set here: without a window manager a request
-    // for full screen does nothing.
+    // for full screen does nothing. The surface's own window goes first and is made anew when the
+    // monitor shows in its new place (its context stays): the toolkit would otherwise leave it
+    // in a window that it replaces while the move settles.
+    surface_->destroy();
     if (!fullScreen_) {
         dockParent_ = parentWidget();
         const QRect screen = this->screen()->geometry();
         setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         setGeometry(screen.x(), screen.y(), screen.width() - 1, screen.height() - 1);
-        setCursor(Qt::BlankCursor);
+        surface_->setCursor(Qt::BlankCursor);
         fullScreen_ = true;
         show();
         raise();
         activateWindow();
     } else {
-        unsetCursor();
+        surface_->unsetCursor();
         setParent(dockParent_);
         fullScreen_ = false;
         emit DockRequested();
         show();
     }
     setFocus();
-    update();
+    Redraw();
 }
 
 void CMonitor::closeEvent(QCloseEvent* event) {
@@ -244,25 +258,37 @@ void CMonitor::closeEvent(QCloseEvent* event) {
     emit CloseRequested();
 }
 
-void CMonitor::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_0:
-    case Qt::Key_O:
-        doc_.GoToFrame(0, true);
-        emit PlayRequested();
-        break;
-    case Qt::Key_P:
-    case Qt::Key_R:
-        emit PlayRequested();
-        break;
-    case Qt::Key_Z:
+bool CMonitor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != surface_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return KeyPressed(static_cast<const QKeyEvent&>(*event));
+    case QEvent::MouseButtonDblClick:
         ToggleFullScreen();
-        break;
+        return true;
     default:
-        QOpenGLWidget::keyPressEvent(event);
+        return false;
     }
 }
 
-void CMonitor::mouseDoubleClickEvent(QMouseEvent*) {
-    ToggleFullScreen();
+void CMonitor::keyPressEvent(QKeyEvent* event) {
+    if (!KeyPressed(*event))
+        QWidget::keyPressEvent(event);
+}
+
+bool CMonitor::KeyPressed(const QKeyEvent& event) {
+    // Typed characters only: Control-R is the reticle's command, not R.
+    const QString typed = event.text().toUpper();
+    if (typed == "0" || typed == "O") {
+        doc_.GoToFrame(0, true);
+        emit PlayRequested();
+    } else if (typed == "P" || typed == "R") {
+        emit PlayRequested();
+    } else if (typed == "Z") {
+        ToggleFullScreen();
+    } else {
+        return false;
+    }
+    return true;
 }

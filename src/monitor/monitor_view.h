@@ -7,33 +7,38 @@
 #include "platform/profile_store.h"
 
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QTimer>
+#include <QWidget>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class CDoc;
+class MonitorSurface;
 class QOpenGLFramebufferObject;
 
-// The monitor pane: the current frame through the active camera, drawn by the renderer into
-// the widget's own OpenGL surface, with the camera reticle painted over it. Z or a double-click
-// toggles full screen; 0 goes back to the first frame.
+// The monitor pane: the current frame through the active camera, drawn by the renderer on a
+// surface of the monitor's own (held in the pane), with the camera reticle painted over it. Z
+// or a double-click toggles full screen; 0 goes back to the first frame.
 //
-// It takes the textures the picture loader prepares and keeps a copy of each: the toolkit gives
-// the widget a new OpenGL context whenever it moves to another window (full screen and back),
-// and the new context gets every texture again. Until a context exists the copies wait for it.
-class CMonitor : public QOpenGLWidget, public TextureUploader, public DocObserver {
+// The surface's OpenGL context lives as long as the monitor, in the pane and full screen alike,
+// so the textures the picture loader uploads stay in it until the monitor lets go of OpenGL.
+class CMonitor : public QWidget, public TextureUploader, public DocObserver {
     Q_OBJECT
 public:
     explicit CMonitor(CDoc& doc, QWidget* parent = nullptr);
     ~CMonitor() override;
 
+    // False when the display gave no OpenGL: the monitor stays blank.
+    bool HasOpenGL() const;
     void SetShowReticle(bool show);
     bool ShowReticle() const { return showReticle_; }
     RenderOptions& Options() { return options_; }
+    // Asks for the picture to be drawn again, once, from the event loop.
+    void Redraw();
+    // Draws the picture and shows it before returning, as play needs.
+    void RenderNow();
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
     // Shows every camera key of the show (or of its first scene) once, 15 ms each, reading the
@@ -47,8 +52,9 @@ public:
     void ShowCard(const QImage& card);
     void HideCard();
     bool ShowingCard() const { return !card_.isNull(); }
-    // Releases the textures while the surface and its window still exist: the main frame calls
-    // this when it closes, as some drivers hang when a context goes after its window.
+    // Releases the textures and the context while the surface and its window still exist: the
+    // main frame calls this when it closes, as some drivers hang when a context goes after its
+    // window.
     void DestroyGL();
     // Draws a frame at a size of its own into a framebuffer object of the monitor's context,
     // with the textures the monitor holds, and reads it back bottom row first; the pane itself
@@ -77,25 +83,27 @@ signals:
     void CameraKeysShown();
     // The full-screen monitor's window was closed: the program closes, as from its main window.
     void CloseRequested();
+    // A picture of the monitor has been handed to the screen.
+    void FramePresented();
 
 protected:
-    void initializeGL() override;
     void showEvent(QShowEvent* event) override;
-    void paintGL() override;
     void closeEvent(QCloseEvent* event) override;
+    // Keys come here while the monitor's window is active and the surface has not been clicked.
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Once clicked, the surface takes the keys and the mouse itself: they are handled here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The floor grid and the set are drawn as their settings say, from now on.
     void FollowDrawingSettings();
-    struct PreparedTexture {
-        int width, height;
-        std::vector<uint8_t> rgba;
-        bool filtering, mipMapped;
-    };
-    // The context is about to go (the widget moves to another window, or closes).
-    void ReleaseTextures();
+    void InitializeGL();
+    void Draw(int width, int height);
+    void DrawReticle();
+    // The title card over the whole surface in place of the scene.
+    void DrawCard();
+    // The monitor's own keys; false for any other.
+    bool KeyPressed(const QKeyEvent& event);
     void ShowNextCameraKey();
     // What the pane shows: the current frame, or the last frame with a scene.
     FrameState ShownFrameState();
@@ -106,9 +114,7 @@ private:
     std::vector<SettingWatch> watches_;
     bool showReticle_ = false;
     bool fullScreen_ = false;
-    bool ready_ = false;
-    int maxTextureSize_ = 16384;              // the software renderer's, until the surface says
-    std::map<int, PreparedTexture> prepared_; // by slot
+    MonitorSurface* surface_ = nullptr; // owned by its container, a child of the monitor
     QWidget* dockParent_ = nullptr;
     std::unique_ptr<QOpenGLFramebufferObject> offscreen_; // for RenderOffscreen, kept for its size
     QImage card_;

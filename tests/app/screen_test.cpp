@@ -259,10 +259,8 @@ TEST_F(ScreenTest, MonitorShowsTheRenderedPictureDockedAndFullScreenAndTheProgra
     screen.XDoTool(centre(narrower));
     screen.XDoTool({"key", "z"});
     ExpectMonitorShowsTheShow("full-screen-again");
-    const std::string under = screen.XDoTool({"getmouselocation", "--shell"});
-    const auto at = under.find("WINDOW=");
-    ASSERT_NE(at, std::string::npos) << under;
-    const unsigned long fullScreenId = std::stoul(under.substr(at + 7));
+    const unsigned long fullScreenId = screen.TopLevelUnderPointer();
+    ASSERT_NE(fullScreenId, 0ul);
     EXPECT_NE(fullScreenId, windowId) << "full screen is a window of its own";
     screen.CloseWindow(fullScreenId);
     EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
@@ -369,4 +367,45 @@ TEST_F(ScreenTest, TheMonitorKeepsItsLastPictureWhereNoSceneIs) {
     screen.XDoTool({"mousemove", "700", "960", "click", "1"});
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(ExpectMonitorShowsTheShow("no-scene"), docked);
+}
+
+TEST_F(ScreenTest, TheReticleLiesOverTheMonitorsPictureOnScreenAndGoesAgain) {
+    const Box box = Start();
+    ASSERT_GT(box.width, 40);
+    screen.XDoTool({"mousemove", std::to_string(box.left + box.width / 2),
+                    std::to_string(box.top + box.height / 2), "click", "1"});
+
+    // TV Safe (the default ratio 0.75): a frame 90% as wide as the widest 4:3 frame that fits,
+    // centred, drawn in white three pixels wide with black one pixel wide over it.
+    screen.XDoTool({"key", "ctrl+r"});
+    const int cx = box.width / 2, cy = box.height / 2;
+    const int halfWidth = static_cast<int>(std::min(cx, static_cast<int>(cy / 0.75)) * 0.9);
+    const auto onFrame = [&](const QImage& shot, QRgb colour) {
+        for (int x = cx - halfWidth - 2; x <= cx - halfWidth + 2; ++x)
+            if (shot.pixel(box.left + x, box.top + cy) == colour)
+                return true;
+        return false;
+    };
+    // Photographs the screen until the frame's pens are there (or gone), or time is up.
+    const auto photographUntil = [&](bool shown, const std::string& name) {
+        QImage shot;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            shot = screen.Grab(dir / name);
+            if ((onFrame(shot, qRgb(255, 255, 255)) && onFrame(shot, qRgb(0, 0, 0))) == shown)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return shot;
+    };
+    const QImage shot = photographUntil(true, "with-reticle.png");
+    EXPECT_TRUE(onFrame(shot, qRgb(255, 255, 255))) << "white pen at the frame's left edge";
+    EXPECT_TRUE(onFrame(shot, qRgb(0, 0, 0))) << "black pen at the frame's left edge";
+    const QImage rendered = Rendered(box.width, box.height);
+    EXPECT_EQ(shot.pixel(box.left + cx, box.top + cy), rendered.pixel(cx, cy))
+        << "the picture shows inside the frame";
+
+    // Off again: the monitor is the rendered picture alone.
+    screen.XDoTool({"key", "ctrl+r"});
+    photographUntil(false, "without-reticle-again.png");
+    EXPECT_EQ(ExpectMonitorShowsTheShow("reticle-gone"), box);
 }

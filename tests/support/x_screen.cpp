@@ -55,3 +55,15 @@ QRgb XPixelProbe::Pixel(int x, int y) const {
     XDestroyImage(image);
     return static_cast<QRgb>(pixel & 0xFFFFFF);
 }
+
+unsigned long XScreen::TopLevelUnderPointer() const {
+    ::Display* x = XOpenDisplay(display_.c_str());
+    if (!x)
+        return 0;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    XCloseDisplay(x);
+    return child;
+}

@@ -130,6 +130,9 @@ public:
         bool operator==(const Pointer&) const = default;
     };
     Pointer PointerShown() const;
+    // The top-level window under the mouse pointer (0 over the bare screen). Unlike xdotool's
+    // getmouselocation it does not need a window manager's WM_STATE on the window or its children.
+    unsigned long TopLevelUnderPointer() const;
 
 private:
     std::unique_ptr<ChildProcess> server_;
