@@ -31,9 +31,8 @@ MakeMovieDialog::MakeMovieDialog(const MakeMovieChoice& initial, int32_t showFra
     setWindowTitle("Make a Movie");
     format_ = new QComboBox(this);
     format_->setObjectName("format");
-    for (MovieFormat format :
-         {MovieFormat::Avi, MovieFormat::Vrml, MovieFormat::Targa16, MovieFormat::Targa24,
-          MovieFormat::Gltf})
+    for (MovieFormat format : {MovieFormat::Avi, MovieFormat::Vrml, MovieFormat::Targa16,
+                               MovieFormat::Targa24, MovieFormat::Gltf})
         format_->addItem(MovieFormatName(format));
     format_->setCurrentIndex(static_cast<int>(initial.settings.format));
     start_ = MakeField(this, "start", FormatTimecode(initial.start, showFrameRate));

@@ -106,8 +106,8 @@ TEST_F(BatchScreenTest, RecordsTwoShowsToTheDeckWithTitleCardsAndLogsThemOnItsCl
     screen.XDoTool({"key", "--delay", "50", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
                     "Tab", "ctrl+a"});
     screen.XDoTool({"type", "tape.ale"});
-    screen.XDoTool({"key", "--delay", "50", "shift+Tab", "space", "shift+Tab", "space",
-                    "shift+Tab", "space", "Return"});
+    screen.XDoTool({"key", "--delay", "50", "shift+Tab", "space", "shift+Tab", "space", "shift+Tab",
+                    "space", "Return"});
 
     // The corner of the screen, watched until the deck has been stopped.
     XPixelProbe probe(screen);

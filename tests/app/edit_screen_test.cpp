@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ protected:
     TempDir dir;
     std::filesystem::path show = dir / "yard.shw";
     std::filesystem::path profile = dir / "kestrel.ini";
+    XScreen screen{1600, 1000};
 
     void SetUp() override {
         WriteText(dir / "yard.json", YardShow().dump());
@@ -110,11 +112,22 @@ protected:
         std::cerr << "pictures kept in " << kept << "\n";
     }
 
+    // The program on the show.
+    std::unique_ptr<ChildProcess> Start() {
+        EXPECT_TRUE(screen.Ready()) << "Xvfb did not start";
+        auto kestrel = std::make_unique<ChildProcess>(
+            KESTREL_GUI_PROGRAM, std::vector<std::string>{show.string()},
+            std::vector<std::string>{screen.DisplayVariable(),
+                                     "KESTREL_PROFILE=" + profile.string()});
+        EXPECT_TRUE(kestrel->Started());
+        return kestrel;
+    }
+
     // The stage pane once the view has come to the camera after the start-up picture, the
     // camera standing in its middle; empty when it does not.
-    QRect WaitForStageWithTheCamera(const XScreen& screen) {
+    QRect WaitForStageWithTheCamera() {
         QRect stage;
-        const bool came = Eventually(screen, "start.png", [&](const QImage& shot) {
+        const bool came = Eventually("start.png", [&](const QImage& shot) {
             const auto found = FindStage(shot);
             if (!found || found->width() < 600)
                 return false;
@@ -125,8 +138,7 @@ protected:
     }
 
     // Photographs the screen for up to 20 seconds until the check holds.
-    bool Eventually(const XScreen& screen, const std::string& name,
-                    const std::function<bool(const QImage&)>& check) {
+    bool Eventually(const std::string& name, const std::function<bool(const QImage&)>& check) {
         for (int i = 0; i < 40; ++i) {
             if (check(screen.Grab(dir / name)))
                 return true;
@@ -152,14 +164,10 @@ void MoveTo(const XScreen& screen, QPoint p) {
 // floor panel's corner is dragged with snapping on, a held scene end in the timeline is dragged
 // shorter, and the show saved with Ctrl+S holds all three.
 TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
-    XScreen screen(1600, 1000);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
-                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + profile.string()});
-    ASSERT_TRUE(kestrel.Started());
+    const auto kestrel = Start();
 
     // After the start-up picture the view comes to the camera, standing in its middle.
-    const QRect stage = WaitForStageWithTheCamera(screen);
+    const QRect stage = WaitForStageWithTheCamera();
     ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the panes settle
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
@@ -218,7 +226,7 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
     EXPECT_NE(std::filesystem::last_write_time(show), unsaved) << "Ctrl+S saved the show";
     Act(screen, {"key", "alt+f"});
     Act(screen, {"key", "x"});
-    EXPECT_EQ(kestrel.WaitForExit(30), std::optional<int>(0)) << "the program ends";
+    EXPECT_EQ(kestrel->WaitForExit(30), std::optional<int>(0)) << "the program ends";
 
     const auto dumped =
         RunCommand(KESTREL_CLI, {"dump", show.string(), "--profile", (dir / "cli.ini").string()});
@@ -251,12 +259,8 @@ TEST_F(EditScreenTest, StageAndTimelineDragsEndInTheSavedShow) {
 // The pointer the X server shows: the open hand over the camera's body, and over bare floor the
 // same arrow as over the toolbar, never a handle's cursor left behind.
 TEST_F(EditScreenTest, TheHoverCursorIsTheArrowOverBareStage) {
-    XScreen screen(1600, 1000);
-    ASSERT_TRUE(screen.Ready()) << "Xvfb did not start";
-    ChildProcess kestrel(KESTREL_GUI_PROGRAM, {show.string()},
-                         {screen.DisplayVariable(), "KESTREL_PROFILE=" + profile.string()});
-    ASSERT_TRUE(kestrel.Started());
-    const QRect stage = WaitForStageWithTheCamera(screen);
+    const auto kestrel = Start();
+    const QRect stage = WaitForStageWithTheCamera();
     ASSERT_FALSE(stage.isEmpty()) << "the camera in the middle of the stage";
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const QPoint middle = stage.topLeft() + QPoint(stage.width() / 2, stage.height() / 2);
