@@ -345,7 +345,8 @@ bool CDoc::CloseDocument() {
     }
     if (Modified && AskSaveChanges(ShowPath, "Show File") && !SaveShow())
         return false;
-    if (scripts_->ScriptChanged() && AskSaveChanges(scripts_->ScriptPath(), "Script File"))
-        scripts_->SaveScript();
+    if (scripts_->ScriptChanged() && AskSaveChanges(scripts_->ScriptPath(), "Script File") &&
+        !scripts_->SaveScript())
+        return false;
     return true;
 }

@@ -100,8 +100,9 @@ bool CDoc::SaveShowAs() {
 }
 
 bool CDoc::OpenShow() {
-    if (Modified && AskSaveChanges(ShowPath, "Show File"))
-        SaveShow();
+    // A save asked for that did not happen keeps the open show.
+    if (Modified && AskSaveChanges(ShowPath, "Show File") && !SaveShow())
+        return false;
     const auto path = prompter_.AskOpenFile({kShowFilter, DialogFolder(), {}, {}, false});
     // A cancelled choice keeps the open show, still marked changed if it was.
     if (!path)

@@ -52,7 +52,8 @@ public:
     // Whether the window's text changed, where it came from, and saving it.
     virtual bool ScriptChanged() { return false; }
     virtual std::string ScriptPath() { return {}; }
-    virtual void SaveScript() {}
+    // False when the script was not saved (its file chooser cancelled, or the write failed).
+    virtual bool SaveScript() { return true; }
 };
 
 // One medium's hooks as the document holds them: the attached part, or one that does nothing.

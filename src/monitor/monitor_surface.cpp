@@ -34,12 +34,18 @@ void MonitorSurface::DoneCurrent() {
 }
 
 void MonitorSurface::Present() {
+    presentPending_ = false;
     if (!isExposed() || !MakeCurrent())
         return;
     const qreal scale = devicePixelRatio();
     draw_(static_cast<int>(width() * scale), static_cast<int>(height() * scale));
     context_->swapBuffers(this);
     emit Presented();
+}
+
+void MonitorSurface::PresentLater() {
+    presentPending_ = true;
+    requestUpdate();
 }
 
 void MonitorSurface::ReleaseContext() {
@@ -51,12 +57,13 @@ void MonitorSurface::exposeEvent(QExposeEvent*) {
 }
 
 void MonitorSurface::resizeEvent(QResizeEvent*) {
-    requestUpdate();
+    PresentLater();
 }
 
 bool MonitorSurface::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
-        Present();
+        if (presentPending_)
+            Present();
         return true;
     }
     return QWindow::event(event);

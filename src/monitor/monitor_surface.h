@@ -25,6 +25,9 @@ public:
     void DoneCurrent();
     // Draws the picture now and shows it (while the surface is on the screen).
     void Present();
+    // Draws and shows the picture from the event loop, once however often it is asked for, and
+    // not at all if Present comes first: play presents each frame itself after changing it.
+    void PresentLater();
     // Lets the context go; drawing does nothing from then on.
     void ReleaseContext();
 
@@ -41,4 +44,5 @@ private:
     std::function<void(int, int)> draw_;
     QOffscreenSurface standIn_; // for the context while the window does not exist
     std::unique_ptr<QOpenGLContext> context_;
+    bool presentPending_ = false;
 };

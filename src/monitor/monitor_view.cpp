@@ -71,7 +71,7 @@ void CMonitor::SetShowReticle(bool show) {
 }
 
 void CMonitor::Redraw() {
-    surface_->requestUpdate();
+    surface_->PresentLater();
 }
 
 void CMonitor::RenderNow() {

@@ -28,15 +28,16 @@ bool CScriptDlg::ImportScene() {
     naming.Name = import.Name;
     ApplySceneImport(*scene, naming, doc_.FrameRate);
     ExchangeDescription = import.Description.value_or(ExchangeDescription);
-    if (import.Script)
-        LoadScript(*import.Script);
+    // A script that cannot be read has said why; the rest of the scene still comes over, but
+    // the exchange is not reported as done.
+    const bool scriptLoaded = !import.Script || LoadScript(*import.Script);
     SceneImport length;
     length.Length = import.Length;
     ApplySceneImport(*scene, length, doc_.FrameRate);
     clipboard->clear(QClipboard::Clipboard);
     doc_.GoToFrame(doc_.CurrentFrame(), false);
     doc_.RedrawViews();
-    return true;
+    return scriptLoaded;
 }
 
 bool CScriptDlg::ExportScene() {

@@ -36,7 +36,7 @@ public:
     std::string ScriptPath() override {
         return window_.ScriptPath() == CScriptDlg::kNoScript ? std::string() : window_.ScriptPath();
     }
-    void SaveScript() override { window_.SaveScript(); }
+    bool SaveScript() override { return window_.SaveScript(); }
 
 private:
     CScriptDlg& window_;
@@ -142,10 +142,10 @@ void CScriptDlg::SetScriptPath(const std::string& path) {
     script_->setModified(false);
 }
 
-void CScriptDlg::OfferToSave() {
-    if (IsModified() &&
-        doc_.Prompts().AskYesNo(SaveChangesText(hooks_->ScriptPath(), "Script File")))
-        SaveScript();
+bool CScriptDlg::OfferToSave() {
+    return !IsModified() ||
+           !doc_.Prompts().AskYesNo(SaveChangesText(hooks_->ScriptPath(), "Script File")) ||
+           SaveScript();
 }
 
 bool CScriptDlg::LoadScript(const std::optional<std::string>& given) {
@@ -160,7 +160,8 @@ bool CScriptDlg::LoadScript(const std::optional<std::string>& given) {
         doc_.Prompts().ShowError(*path + " " + error);
         return false;
     }
-    OfferToSave();
+    if (!OfferToSave())
+        return false;
     Adopt(std::move(script));
     SetScriptPath(*path);
     return true;

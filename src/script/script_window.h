@@ -82,8 +82,9 @@ private:
     // The editor shows `script` from now on; the window owns it.
     void Adopt(std::unique_ptr<QTextDocument> script);
     void SetScriptPath(const std::string& path);
-    // Offers a changed script for saving before something replaces it.
-    void OfferToSave();
+    // Offers a changed script for saving before something replaces it; false when the user
+    // asked for a save that did not happen, and the script must stay.
+    bool OfferToSave();
     // Where each laid-out line ends, down the document: counted again after the text or the
     // editor's width changed.
     const std::vector<double>& LineBottoms();

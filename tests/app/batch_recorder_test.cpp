@@ -391,6 +391,14 @@ TEST_F(BatchRecorderTest, OffersToSaveAChangedShowFirst) {
     EXPECT_FALSE(doc.Modified);
     EXPECT_EQ(dialogs, 3);
     EXPECT_FALSE(Batch().Running()) << "cancelled in the dialog";
+
+    // Yes, then the file chooser cancelled: the show stays as it is and no batch starts.
+    doc.SaveUndo();
+    prompter.yesNo.push_back(true);
+    prompter.files.push_back(std::nullopt);
+    app->MainFrame().Commands().Action(ID_BATCH_RECORD)->trigger();
+    EXPECT_EQ(dialogs, 3) << "no batch without the save the user asked for";
+    EXPECT_TRUE(doc.Modified);
 }
 
 TEST_F(BatchRecorderTest, MakesAnAviOfEachShowForwardAndBackwardWithTheirLog) {

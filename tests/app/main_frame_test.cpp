@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -178,6 +179,24 @@ struct FrameRecorder : DocObserver {
     void FrameChanged(int32_t frame) override { frames.push_back(frame); }
 };
 } // namespace
+
+// Play changes the frame and presents it at once; the change's own request for a picture must
+// not draw and present the same frame a second time.
+TEST(MainFrame, AFrameChangedAndPresentedAtOnceIsPresentedOnce) {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
+    app.Start({});
+    CDoc& doc = app.Doc();
+    doc.NewScene(100);
+    CMonitor& monitor = app.MainFrame().Monitor();
+    QTest::qWait(500); // the window on the screen, its first pictures shown
+    QSignalSpy presented(&monitor, &CMonitor::FramePresented);
+    doc.GoToFrame(30, false);
+    monitor.RenderNow();
+    QTest::qWait(300);
+    EXPECT_EQ(presented.count(), 1);
+}
 
 TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
     TempDir dir;

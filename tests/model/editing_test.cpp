@@ -270,6 +270,17 @@ TEST_F(EditingTest, CloseDocumentStopsWhenASaveSaidYesToDoesNotHappen) {
     }
 }
 
+// The same for opening another show: the changed one stays when its save did not happen.
+TEST_F(EditingTest, OpenShowKeepsAChangedShowWhoseSaveDidNotHappen) {
+    doc.ShowPath = "";
+    doc.Modified = true;
+    prompter.yesNo = {true};
+    prompter.files = {std::nullopt};
+    EXPECT_FALSE(doc.OpenShow());
+    EXPECT_EQ(prompter.dialogs.size(), 1u) << "the save's chooser only, no open chooser";
+    EXPECT_TRUE(doc.Modified);
+}
+
 TEST_F(EditingTest, ConstantMotionWorksOnTheFirstSelectedScene) {
     doc.ConstantMotionCommand();
     EXPECT_EQ(prompter.beeps.back(), BeepKind::Exclamation) << "no scene selected";

@@ -190,6 +190,22 @@ TEST_F(ScriptWindowTest, AChangedScriptIsOfferedForSavingBeforeItIsReplacedOrClo
     EXPECT_EQ(prompter.questions.back(), "Save changes to Script File?");
 }
 
+// A Yes whose save does not happen (its file chooser cancelled) keeps the changed script: no
+// other script replaces it, and the program does not close over it.
+TEST_F(ScriptWindowTest, ASaveSaidYesToThatDoesNotHappenKeepsTheChangedScript) {
+    ASSERT_TRUE(window.LoadScript(PathIn("scene.txt")));
+    window.Editor().append("Kept");
+    WriteFile(dir / "next.txt", "Next\n");
+    prompter.yesNo = {true, true};
+    prompter.files = {std::nullopt, std::nullopt};
+    EXPECT_FALSE(window.LoadScript(PathIn("next.txt")));
+    EXPECT_FALSE(doc.CloseDocument());
+    EXPECT_EQ(prompter.questions.size(), 2u);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_TRUE(window.Editor().toPlainText().endsWith("Kept"));
+    EXPECT_EQ(window.ScriptPath(), PathIn("scene.txt"));
+}
+
 TEST_F(ScriptWindowTest, AScriptThatCannotBeReadSaysWhyAndChangesNothing) {
     ASSERT_TRUE(window.LoadScript(PathIn("scene.txt")));
     WriteFile(dir / "long.txt", std::string(131073, 'x'));
