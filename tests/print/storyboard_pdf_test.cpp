@@ -5,13 +5,13 @@
 
 #include <QImage>
 #include <QPageSize>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 
 namespace {
 
@@ -52,9 +52,9 @@ protected:
     static int Pages(const std::string& pdf) {
         const auto info = RunCommand("pdfinfo", {pdf});
         EXPECT_EQ(info.exitCode, 0) << info.err;
-        std::smatch match;
-        const std::regex pages("Pages:\\s+(\\d+)");
-        return std::regex_search(info.out, match, pages) ? std::stoi(match[1]) : -1;
+        const QRegularExpressionMatch match =
+            QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromStdString(info.out));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
     static std::string PageText(const std::string& pdf, int page) {
         const auto text = RunCommand(
@@ -253,11 +253,11 @@ TEST_F(StoryboardPdf, PartsListNamesEachFileOnceByItsExactPath) {
     const std::string show = WriteShow({{"scenes", {scene}}}, "My Show.json");
     const auto parts = Cli({"parts", show});
     ASSERT_EQ(parts.exitCode, 0) << parts.err;
-    const std::regex date("\\d{1,2}/\\d{1,2}/\\d{1,2}\r\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(parts.out, match, date));
-    EXPECT_EQ(match.position(0), 0);
-    EXPECT_EQ(parts.out.substr(static_cast<size_t>(match.length(0))),
+    // The date leads (ASCII, so its length in characters is its length in bytes).
+    const QRegularExpressionMatch date = QRegularExpression("^\\d{1,2}/\\d{1,2}/\\d{1,2}\r\n")
+                                             .match(QString::fromStdString(parts.out));
+    ASSERT_TRUE(date.hasMatch());
+    EXPECT_EQ(parts.out.substr(static_cast<size_t>(date.capturedLength(0))),
               show + "\r\n\r\nSETS\r\n\r\n\r\nSET PANELS\r\n\r\n" + longer +
                   "\r\n\r\nACTORS\r\n\r\n" + shared + "\r\n");
 }
