@@ -64,6 +64,20 @@ private:
     std::unique_ptr<Textures> textures_;
 };
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 double Seconds(const timespec& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
@@ -91,6 +105,8 @@ void BM_FrameChangeInTheWindow(benchmark::State& state) {
     // The window has reached the screen when the monitor's frame is swapped.
     QEventLoop loop;
     QObject::connect(&monitor, &CMonitor::FramePresented, &loop, &QEventLoop::quit);
+    // The stage is painted once per change, within the time measured, as the monitor is.
+    PaintCounter stagePaints(*window.Frame().Stage().viewport());
     int32_t current = 0;
     const double mainBefore = MainThreadCpuSeconds();
     for (auto _ : state) {
@@ -104,6 +120,7 @@ void BM_FrameChangeInTheWindow(benchmark::State& state) {
     state.counters["ratio_to_30fps_frame"] = benchmark::Counter(
         changes / 30.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["main_cpu_ms"] = (MainThreadCpuSeconds() - mainBefore) * 1000 / changes;
+    state.counters["stage_paints_per_change"] = stagePaints.paints / changes;
 }
 BENCHMARK(BM_FrameChangeInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

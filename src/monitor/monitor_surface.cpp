@@ -2,6 +2,8 @@
 
 #include <QOpenGLContext>
 
+#include <utility>
+
 MonitorSurface::MonitorSurface(std::function<void(int, int)> draw) : draw_(std::move(draw)) {
     setSurfaceType(QWindow::OpenGLSurface);
     // Named for what it is: tools that look for the program's main window by its title must not
@@ -44,8 +46,17 @@ void MonitorSurface::Present() {
 }
 
 void MonitorSurface::PresentLater() {
-    presentPending_ = true;
-    requestUpdate();
+    // Not requestUpdate(): without a vertical blank to wait for, Qt holds an update request
+    // back for 5 ms, half of the time a frame change may take.
+    if (std::exchange(presentPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (presentPending_)
+                Present();
+        },
+        Qt::QueuedConnection);
 }
 
 void MonitorSurface::ReleaseContext() {
@@ -58,13 +69,4 @@ void MonitorSurface::exposeEvent(QExposeEvent*) {
 
 void MonitorSurface::resizeEvent(QResizeEvent*) {
     PresentLater();
-}
-
-bool MonitorSurface::event(QEvent* event) {
-    if (event->type() == QEvent::UpdateRequest) {
-        if (presentPending_)
-            Present();
-        return true;
-    }
-    return QWindow::event(event);
 }

@@ -38,7 +38,6 @@ signals:
 protected:
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     std::function<void(int, int)> draw_;
