@@ -47,7 +47,7 @@ void MonitorSurface::Present() {
 
 void MonitorSurface::PresentLater() {
     // Not requestUpdate(): without a vertical blank to wait for, Qt holds an update request
-    // back for 5 ms, half of the time a frame change may take.
+    // back for up to 5 ms, which every frame change would then spend idle.
     if (std::exchange(presentPending_, true))
         return;
     QMetaObject::invokeMethod(

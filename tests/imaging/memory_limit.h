@@ -22,8 +22,8 @@ inline std::size_t AddressSpaceBytes() {
 //
 // AddressSanitizer cannot live under such a cap: its allocator holds freed memory back and
 // reserves in large pieces, runs out, and its report then deadlocks with the threads the image
-// libraries leave behind. There `work` runs
-// uncapped and only its result is checked; the normal build checks the memory.
+// libraries leave behind. There `work` runs uncapped and only its result is checked; the normal
+// build checks the memory.
 [[noreturn]] inline void ExitWithinMemory(std::size_t headroom, const std::function<bool()>& work) {
 #ifndef __SANITIZE_ADDRESS__
     const rlim_t cap = AddressSpaceBytes() + headroom;
