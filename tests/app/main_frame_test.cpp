@@ -25,13 +25,28 @@
 
 #include <gtest/gtest.h>
 
-namespace {} // namespace
+namespace {
 
-TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
+// The program started on a fresh settings file, its questions answered by the prompter.
+class MainFrame : public ::testing::Test {
+protected:
     TempDir dir;
     ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter);
-    app.Start({});
+
+    CShowApp& StartApp(const std::string& show = {}, const std::string& program = "kestrel") {
+        app_ = std::make_unique<CShowApp>((dir / "kestrel.ini").string(), program, &prompter);
+        app_->Start(show);
+        return *app_;
+    }
+
+private:
+    std::unique_ptr<CShowApp> app_;
+};
+
+} // namespace
+
+TEST_F(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
+    CShowApp& app = StartApp({}, "/usr/bin/kestrel");
     EXPECT_EQ(app.MainFrame().windowTitle(), "Kestrel");
     EXPECT_TRUE(app.MainFrame().isVisible());
     ASSERT_EQ(app.Doc().SceneCount(), 1);
@@ -49,11 +64,8 @@ TEST(MainFrame, StartsWithANewShowUnderTheProgramsTitle) {
     EXPECT_NEAR(monitor.height(), (columnWidth - 44) * 0.75, 12);
 }
 
-TEST(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+TEST_F(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
+    CShowApp& app = StartApp();
     CMainFrame& frame = app.MainFrame();
     const CMView& transport = *frame.findChild<CMView*>();
     for (const QSize size : {QSize(1024, 720), QSize(1600, 970), QSize(1900, 740)}) {
@@ -66,11 +78,8 @@ TEST(MainFrame, TheTransportKeepsItsButtonsAndTimeAsTheWindowWidens) {
     }
 }
 
-TEST(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+TEST_F(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
+    CShowApp& app = StartApp();
     CMainFrame& frame = app.MainFrame();
     ASSERT_EQ(frame.size(), QSize(1024, 720));
     const CTimeline& timeline = *frame.findChild<CTimeline*>();
@@ -86,13 +95,10 @@ TEST(MainFrame, AFreshProfileLeavesTheTimelineRoomForItsRowsAndTheInfoColumn) {
     EXPECT_TRUE(pane.contains(frame.Info().geometry())) << "the info column over the stage";
 }
 
-TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
-    TempDir dir;
+TEST_F(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     const auto show = dir / "walk.json";
     WriteText(show, R"({"scenes": [{"kind": "Scene", "label": "WALK", "end": 90}]})");
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start(show.string());
+    CShowApp& app = StartApp(show.string());
     EXPECT_EQ(app.MainFrame().windowTitle().toStdString(), ShowTitle(show.string()));
     EXPECT_EQ(app.Doc().Scene(0)->Label(), "WALK");
 
@@ -103,14 +109,11 @@ TEST(MainFrame, OpensAShowGivenAtStartAndReportsOneItCannotOpen) {
     EXPECT_EQ(broken.MainFrame().windowTitle(), "Kestrel");
 }
 
-TEST(MainFrame, AShowOpenedAtStartKeepsItsCameraAsKeyedAndTheStageComesToIt) {
-    TempDir dir;
+TEST_F(MainFrame, AShowOpenedAtStartKeepsItsCameraAsKeyedAndTheStageComesToIt) {
     const auto show = dir / "far.json";
     WriteText(show, R"({"scenes": [{"kind": "Scene", "end": 90, "children": [{"kind": "Camera",
         "end": 90, "keys": [{"channels": [2600, 48, 2900, 30, 0, 0, 0, 15, -5, 0, 0, 0]}]}]}]})");
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start(show.string());
+    CShowApp& app = StartApp(show.string());
     CStage& stage = app.MainFrame().Stage();
     // The first paint puts up the start-up picture; its end used to set up a camera of its own.
     ASSERT_TRUE(QTest::qWaitFor([&] { return stage.ShowingStartup(); }));
@@ -122,13 +125,10 @@ TEST(MainFrame, AShowOpenedAtStartKeepsItsCameraAsKeyedAndTheStageComesToIt) {
     EXPECT_EQ(app.Doc().StageView.CenterNorthSouth, 2900);
 }
 
-TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
-    TempDir dir;
-    ScriptedPrompter prompter;
+TEST_F(MainFrame, ClosingOffersToSaveAChangedShow) {
     prompter.yesNo = {true};
     prompter.files = {(dir / "saved.shw").string()};
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+    CShowApp& app = StartApp();
     app.Doc().Modified = true;
     app.MainFrame().close();
     EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
@@ -137,11 +137,8 @@ TEST(MainFrame, ClosingOffersToSaveAChangedShow) {
 
 // Play moves the frame without redrawing the views; the status bar's scene and time follow it,
 // into the next scene.
-TEST(MainFrame, TheStatusBarsSceneAndTimeFollowPlay) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+TEST_F(MainFrame, TheStatusBarsSceneAndTimeFollowPlay) {
+    CShowApp& app = StartApp();
     CDoc& doc = app.Doc();
     doc.NewScene(300);
     doc.GoToFrame(295, true);
@@ -159,18 +156,14 @@ TEST(MainFrame, TheStatusBarsSceneAndTimeFollowPlay) {
 
 // Closed during play, the window asks nothing of an unchanged show, and goes before play has
 // quite ended (it ends when the event loop next turns), taking its panes with it cleanly.
-TEST(MainFrame, AWindowClosedDuringPlayGoesCleanly) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    auto app = std::make_unique<CShowApp>((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app->Start({});
-    Player& player = app->MainFrame().Player();
+TEST_F(MainFrame, AWindowClosedDuringPlayGoesCleanly) {
+    CShowApp& app = StartApp();
+    Player& player = app.MainFrame().Player();
     player.SetMode(Player::Play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Doc().CurrentFrame() >= 2; }, 30000));
-    EXPECT_TRUE(app->MainFrame().close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Doc().CurrentFrame() >= 2; }, 30000));
+    EXPECT_TRUE(app.MainFrame().close());
     EXPECT_EQ(player.Mode(), Player::Stopped);
     EXPECT_TRUE(prompter.questions.empty());
-    app.reset();
 }
 
 namespace {
@@ -182,11 +175,8 @@ struct FrameRecorder : DocObserver {
 
 // Play changes the frame and presents it at once; the change's own request for a picture must
 // not draw and present the same frame a second time.
-TEST(MainFrame, AFrameChangedAndPresentedAtOnceIsPresentedOnce) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+TEST_F(MainFrame, AFrameChangedAndPresentedAtOnceIsPresentedOnce) {
+    CShowApp& app = StartApp();
     CDoc& doc = app.Doc();
     doc.NewScene(100);
     CMonitor& monitor = app.MainFrame().Monitor();
@@ -198,11 +188,8 @@ TEST(MainFrame, AFrameChangedAndPresentedAtOnceIsPresentedOnce) {
     EXPECT_EQ(presented.count(), 1);
 }
 
-TEST(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    CShowApp app((dir / "kestrel.ini").string(), "kestrel", &prompter);
-    app.Start({});
+TEST_F(MainFrame, MonitorStepsThroughCameraKeysAndGoesFullScreen) {
+    CShowApp& app = StartApp();
     CDoc& doc = app.Doc();
     doc.NewScene(100);
     Element& camera = *doc.Scene(0)->GetChild(0);
