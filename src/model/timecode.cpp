@@ -6,40 +6,64 @@
 #include <cctype>
 #include <cstdio>
 
-int32_t FramesPerSecond(int32_t frameRate) {
-    return std::max<int32_t>(1, static_cast<int32_t>((int64_t{frameRate} + 50) / 100));
+namespace {
+
+// Drop-frame counting: a minute of labels holds 1800, a minute of frames 1798 (two labels
+// left out), and every tenth minute keeps all its labels, so ten minutes are 17982 frames.
+constexpr int64_t kDropLabelsPerSecond = 30;
+constexpr int64_t kDroppedPerMinute = 2;
+constexpr int64_t kDropFramesPerMinute = 60 * kDropLabelsPerSecond - kDroppedPerMinute;
+constexpr int64_t kDropFramesPerTenMinutes = 10 * kDropFramesPerMinute + kDroppedPerMinute;
+
+// The number of the label a frame carries, counted as if no label were left out.
+int64_t DropFrameLabelNumber(int64_t frames) {
+    const int64_t tens = frames / kDropFramesPerTenMinutes;
+    const int64_t rest = frames % kDropFramesPerTenMinutes;
+    int64_t dropped = tens * 9 * kDroppedPerMinute;
+    if (rest >= kDroppedPerMinute)
+        dropped += kDroppedPerMinute * ((rest - kDroppedPerMinute) / kDropFramesPerMinute);
+    return frames + dropped;
 }
 
-std::string FormatTimecode(int32_t frames, int32_t frameRate, bool shortForm) {
-    // Rates under one frame a second would divide by zero; they count as one.
-    const int64_t rate = std::max<int64_t>(frameRate, 100);
-    const int64_t fps = FramesPerSecond(static_cast<int32_t>(rate));
-    const int64_t perMinute = rate * 60 / 100;
-    const int64_t perHour = rate * 36;
-    int64_t left = frames;
-    char separator = ':';
-    if (left < 0) {
-        left = -left;
-        separator = '.';
+struct TimecodeFields {
+    int64_t hours = 0, minutes = 0, seconds = 0, frames = 0;
+};
+
+TimecodeFields LabelOf(int64_t frames, int32_t frameRate) {
+    const bool drop = IsDropFrame(frameRate);
+    const int64_t fps = drop ? kDropLabelsPerSecond : FramesPerSecond(frameRate);
+    const int64_t label = drop ? DropFrameLabelNumber(frames) : frames;
+    return {(label / (fps * 3600)) % 24, (label / (fps * 60)) % 60, (label / fps) % 60,
+            label % fps};
+}
+
+// The frame a label names; a label drop-frame timecode leaves out names the next frame.
+int64_t FrameOf(TimecodeFields label, int32_t frameRate) {
+    if (!IsDropFrame(frameRate)) {
+        const int64_t fps = FramesPerSecond(frameRate);
+        return ((label.hours * 60 + label.minutes) * 60 + label.seconds) * fps + label.frames;
     }
-    const int64_t hours = (left / perHour) % 12;
-    left -= hours * perHour;
-    const int64_t minutes = (left / perMinute) % 60;
-    left -= minutes * perMinute;
-    const int64_t seconds = (left / fps) % 60;
-    const int64_t ff = (left % fps) % 60;
-    char text[16];
+    const int64_t minutes = label.hours * 60 + label.minutes;
+    if (label.seconds == 0 && label.frames < kDroppedPerMinute && minutes % 10 != 0)
+        label.frames = kDroppedPerMinute;
+    return (minutes * 60 + label.seconds) * kDropLabelsPerSecond + label.frames -
+           kDroppedPerMinute * (minutes - minutes / 10);
+}
+
+std::string Written(int32_t frames, int32_t frameRate, bool shortForm, char frameSeparator) {
+    const int64_t magnitude = frames < 0 ? -int64_t{frames} : frames;
+    const TimecodeFields label = LabelOf(magnitude, frameRate);
+    const char separator = frames < 0 ? '.' : frameSeparator;
+    char text[48]; // room for any int, though every field has two digits
     if (shortForm)
-        std::snprintf(text, sizeof text, "%02d:%02d%c%02d", static_cast<int>(minutes),
-                      static_cast<int>(seconds), separator, static_cast<int>(ff));
+        std::snprintf(text, sizeof text, "%02d:%02d%c%02d", static_cast<int>(label.minutes),
+                      static_cast<int>(label.seconds), separator, static_cast<int>(label.frames));
     else
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d%c%02d", static_cast<int>(hours),
-                      static_cast<int>(minutes), static_cast<int>(seconds), separator,
-                      static_cast<int>(ff));
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d%c%02d", static_cast<int>(label.hours),
+                      static_cast<int>(label.minutes), static_cast<int>(label.seconds), separator,
+                      static_cast<int>(label.frames));
     return text;
 }
-
-namespace {
 
 // The numbers of a timecode text from the right: each is a digit and, when the character
 // before it is a digit too, that one as its tens; any other character separates them. Gives
@@ -62,17 +86,31 @@ template <typename Take> void ScanFields(std::string_view text, Take take) {
 
 } // namespace
 
+bool IsDropFrame(int32_t frameRate) {
+    return frameRate == 2997;
+}
+
+int32_t FramesPerSecond(int32_t frameRate) {
+    return std::max<int32_t>(1, static_cast<int32_t>((int64_t{frameRate} + 50) / 100));
+}
+
+std::string FormatTimecode(int32_t frames, int32_t frameRate, bool shortForm) {
+    return Written(frames, frameRate, shortForm, ':');
+}
+
+std::string FormatTapeTimecode(int32_t frames, int32_t frameRate) {
+    return Written(frames, frameRate, false, IsDropFrame(frameRate) ? ';' : ':');
+}
+
 int32_t ParseTimecode(int32_t old, std::string_view text, int32_t frameRate) {
-    const int64_t fps = FramesPerSecond(frameRate);
-    const int64_t weights[4] = {1, fps, fps * 60, fps * 3600};
-    int64_t value = old;
-    int fields = 0;
+    TimecodeFields label;
+    int64_t* const fields[4] = {&label.frames, &label.seconds, &label.minutes, &label.hours};
+    int found = 0;
     ScanFields(text, [&](int64_t n) {
-        if (fields == 0)
-            value = 0;
-        value += n * weights[fields++];
-        return fields < 4;
+        *fields[found++] = n;
+        return found < 4;
     });
+    int64_t value = found == 0 ? old : FrameOf(label, frameRate);
     if (!text.empty() && text.front() == '+')
         value += old;
     else if (!text.empty() && text.front() == '-')
