@@ -23,8 +23,8 @@ ports "Com 1" to "Com 4".
   timecode   print the tape's timecode as HH:MM:SS:FF
   stop       stop the deck
   edit       preset an insert edit from timecode IN to OUT and start it; --tracks names the
-             tracks to record (default V,A1,A2); timecodes count whole frames a second at
-             the settings' frame rate
+             tracks to record (default V,A1,A2); the deck is cued at the labels given,
+             at the settings' frame rate (drop-frame labels at 29.97, such as 01:00:58;00)
 The port is opened for this program alone and given a second to settle. A port that cannot be
 opened, a deck that does not answer and a damaged reply fail with one line naming the device.
 )";
@@ -85,12 +85,9 @@ int Timecode(VtrLink& link) {
     return 0;
 }
 
-// A command that the deck acknowledges: its reply tells that it heard.
-int Acknowledged(VtrLink& link, bool sent) {
-    VtrReply reply;
-    if (!sent || !link.Receive(reply))
-        return Fail("vtr: " + link.Error());
-    return 0;
+// A command's result: the deck acknowledged it, or the link says why not.
+int Done(VtrLink& link, bool acknowledged) {
+    return acknowledged ? 0 : Fail("vtr: " + link.Error());
 }
 
 // An insert edit's points and tracks, checked before the port is opened.
@@ -150,6 +147,6 @@ int RunVtr(const std::vector<std::string>& args) {
     if (action == "timecode")
         return Timecode(link);
     if (action == "stop")
-        return Acknowledged(link, link.Send(VtrCommands::Stop));
-    return Acknowledged(link, link.InsertEdit(edit.in, edit.out, edit.tracks, edit.frameRate));
+        return Done(link, link.SendAcknowledged(VtrCommands::Stop, {}, "STOP"));
+    return Done(link, link.InsertEdit(edit.in, edit.out, edit.tracks, edit.frameRate));
 }

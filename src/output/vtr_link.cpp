@@ -212,20 +212,32 @@ int32_t VtrLink::CurrentTimecode(int32_t frameRate) {
     return SenseTime(time) ? ParseTimecode(-1, time, frameRate) : -1;
 }
 
+bool VtrLink::SendAcknowledged(VtrCommand command, const std::vector<uint8_t>& data,
+                               const char* name) {
+    VtrReply reply;
+    if (!Send(command, data) || !Receive(reply)) {
+        error_ += std::string(" (") + name + ")";
+        return false;
+    }
+    return reply.kind == VtrReplyKind::Ack || Fail(std::string("the deck answered ") + name +
+                                                   " with a reply that is no acknowledgement");
+}
+
 bool VtrLink::InsertEdit(const std::string& in, const std::string& out, VtrTracks tracks,
                          int32_t frameRate) {
-    // Tape timecode counts whole frames a second: at 29.97 the show's hour of 107892 frames
-    // would otherwise move the edit points by seconds.
-    const int32_t tapeRate = FramesPerSecond(frameRate) * 100;
-    auto normalised = [tapeRate](const std::string& text) {
-        return FormatTimecode(ParseTimecode(0, text, tapeRate), tapeRate);
+    // The deck is cued at the label the user gave, written out whole.
+    auto normalised = [frameRate](const std::string& text) {
+        return FormatTimecode(ParseTimecode(0, text, frameRate), frameRate);
     };
-    auto sendAfterPause = [this](VtrCommand command, const std::vector<uint8_t>& data) {
+    auto commandAfterPause = [this](VtrCommand command, const std::vector<uint8_t>& data,
+                                    const char* name) {
         std::this_thread::sleep_for(kCommandPause);
-        return Send(command, data);
+        return SendAcknowledged(command, data, name);
     };
-    return sendAfterPause(VtrCommands::EditPreset, {VtrTrackByte(tracks)}) &&
-           sendAfterPause(VtrCommands::InDataPreset, VtrBcdPoint(normalised(in))) &&
-           sendAfterPause(VtrCommands::OutDataPreset, VtrBcdPoint(normalised(out))) &&
-           sendAfterPause(VtrCommands::AutoEdit, {});
+    return commandAfterPause(VtrCommands::EditPreset, {VtrTrackByte(tracks)}, "EDIT PRESET") &&
+           commandAfterPause(VtrCommands::InDataPreset, VtrBcdPoint(normalised(in)),
+                             "IN DATA PRESET") &&
+           commandAfterPause(VtrCommands::OutDataPreset, VtrBcdPoint(normalised(out)),
+                             "OUT DATA PRESET") &&
+           commandAfterPause(VtrCommands::AutoEdit, {}, "AUTO EDIT");
 }

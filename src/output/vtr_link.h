@@ -30,6 +30,9 @@ public:
     // Lets what was sent before leave, throws away whatever came in unasked, then writes the
     // command's packet.
     bool Send(VtrCommand command, const std::vector<uint8_t>& data = {});
+    // Sends a command and takes its acknowledgement; false when the deck refuses it, gives
+    // another reply or none. `name` names the command in the error.
+    bool SendAcknowledged(VtrCommand command, const std::vector<uint8_t>& data, const char* name);
     // Waits for one whole reply packet, however many pieces the line brings it in, for a short
     // while; false when none comes, it is damaged or it is a NAK.
     bool Receive(VtrReply& reply);
@@ -46,7 +49,8 @@ public:
     bool WaitForRecord(const std::function<bool()>& stopRequested);
     // The tape's timecode in frames at `frameRate` (frames per second x 100); -1 on failure.
     int32_t CurrentTimecode(int32_t frameRate);
-    // Presets an insert edit of `tracks` from `in` to `out` (timecode texts) and starts it.
+    // Presets an insert edit of `tracks` from `in` to `out` (timecode texts) and starts it;
+    // every command must be acknowledged, and a refusal or another reply ends the edit.
     bool InsertEdit(const std::string& in, const std::string& out, VtrTracks tracks,
                     int32_t frameRate);
 

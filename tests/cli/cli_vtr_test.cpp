@@ -60,6 +60,16 @@ TEST_F(CliTest, VtrAsksTheDeckAndPrintsItsAnswer) {
     }
 }
 
+TEST_F(CliTest, VtrCuesDropFrameLabelsAsTyped) {
+    DeckSimulator deck;
+    WriteText(profile, "[System]\nFrameRate=2997\n");
+    const auto result = Vtr(deck.Path(), {"edit", "00:01:00;02", "00:01:10;00"}, profile);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const Bytes sent = {0x42, 0x30, 0x53, 0x00, 0xC5, 0x44, 0x14, 0x02, 0x00, 0x01, 0x00,
+                        0x5B, 0x44, 0x15, 0x00, 0x10, 0x01, 0x00, 0x6A, 0x20, 0x42, 0x62};
+    EXPECT_EQ(deck.ReceivedAtLeast(sent.size()), sent);
+}
+
 TEST_F(CliTest, VtrFindsAPortsDeviceInTheSettings) {
     DeckSimulator deck({.recordAfterPolls = 0});
     WriteText(profile, "[System]\nVTRDevice2=" + deck.Path() + "\n");
@@ -77,7 +87,13 @@ TEST_F(CliTest, VtrFailsInOneLineNamingTheDevice) {
     const Case cases[] = {
         {{"status"}, {.silent = true}, "the deck did not answer"},
         {{"timecode"}, {.silent = true}, "the deck did not answer"},
-        {{"stop"}, {.silent = true}, "the deck did not answer"},
+        {{"stop"}, {.silent = true}, "the deck did not answer (STOP)"},
+        {{"edit", "01:00:00:00", "02:00:00:00"},
+         {.refuse = DeckSimulator::Command{0x44, 0x15}},
+         "the deck refused the command (NAK 0x01) (OUT DATA PRESET)"},
+        {{"edit", "01:00:00:00", "02:00:00:00"},
+         {.misanswer = DeckSimulator::Command{0x42, 0x30}},
+         "the deck answered EDIT PRESET with a reply that is no acknowledgement"},
         {{"status"}, {.badChecksum = true}, "the deck's reply has a bad checksum"},
         {{"timecode"},
          {.splitReplies = true, .badChecksum = true},

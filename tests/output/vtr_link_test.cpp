@@ -42,8 +42,7 @@ TEST_F(VtrLinkTest, InsertEditPresetsTracksAndPointsThenStarts) {
          {0x42, 0x30, 0x53, 0x00, 0xC5},
          {0x44, 0x14, 0x00, 0x00, 0x00, 0x01, 0x59},
          {0x44, 0x15, 0x29, 0x15, 0x00, 0x01, 0x98}},
-        // Points are written out whole, and counted in whole frames a second: at 29.97 one
-        // hour of tape is still 01:00:00:00.
+        // Points are written out whole; at 29.97 they are drop-frame labels, cued as given.
         {"1:0:0:0",
          "2:0:0:0",
          2997,
@@ -51,6 +50,21 @@ TEST_F(VtrLinkTest, InsertEditPresetsTracksAndPointsThenStarts) {
          {0x42, 0x30, 0x50, 0x00, 0xC2},
          {0x44, 0x14, 0x00, 0x00, 0x00, 0x01, 0x59},
          {0x44, 0x15, 0x00, 0x00, 0x00, 0x02, 0x5B}},
+        {"00:01:00;02",
+         "00:01:10;00",
+         2997,
+         {true, true, true},
+         {0x42, 0x30, 0x53, 0x00, 0xC5},
+         {0x44, 0x14, 0x02, 0x00, 0x01, 0x00, 0x5B},
+         {0x44, 0x15, 0x00, 0x10, 0x01, 0x00, 0x6A}},
+        // A label drop-frame timecode leaves out is cued at the frame it reads as.
+        {"00:01:00;00",
+         "00:01:10;00",
+         2997,
+         {true, true, true},
+         {0x42, 0x30, 0x53, 0x00, 0xC5},
+         {0x44, 0x14, 0x02, 0x00, 0x01, 0x00, 0x5B},
+         {0x44, 0x15, 0x00, 0x10, 0x01, 0x00, 0x6A}},
         // Frames past a second carry into the seconds.
         {"00:00:00:45",
          "10:00",
@@ -67,6 +81,31 @@ TEST_F(VtrLinkTest, InsertEditPresetsTracksAndPointsThenStarts) {
         ASSERT_TRUE(edit.InsertEdit(c.in, c.out, c.tracks, c.frameRate)) << edit.Error();
         const Bytes expected = Concatenated({c.preset, c.inPoint, c.outPoint, {0x20, 0x42, 0x62}});
         EXPECT_EQ(deck.ReceivedAtLeast(expected.size()), expected) << c.in << " " << c.out;
+    }
+}
+
+TEST_F(VtrLinkTest, AnInsertEditStopsAtACommandTheDeckDoesNotAcknowledge) {
+    struct Case {
+        DeckSimulator::Behaviour behaviour;
+        size_t bytesSent; // up to and with the command not acknowledged
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{.refuse = DeckSimulator::Command{0x44, 0x14}},
+         12,
+         "the deck refused the command (NAK 0x01) (IN DATA PRESET)"},
+        {{.misanswer = DeckSimulator::Command{0x20, 0x42}},
+         22,
+         "the deck answered AUTO EDIT with a reply that is no acknowledgement"},
+        {{.silent = true}, 5, "the deck did not answer (EDIT PRESET)"},
+    };
+    for (const Case& c : cases) {
+        DeckSimulator deck(c.behaviour);
+        VtrLink edit{std::chrono::milliseconds(0)};
+        ASSERT_TRUE(edit.Open(deck.Path())) << edit.Error();
+        EXPECT_FALSE(edit.InsertEdit("01:00:00:00", "02:00:00:00", {}, 3000));
+        EXPECT_EQ(edit.Error(), deck.Path() + ": " + c.problem);
+        EXPECT_EQ(deck.Received().size(), c.bytesSent) << c.problem;
     }
 }
 

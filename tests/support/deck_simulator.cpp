@@ -94,7 +94,14 @@ void DeckSimulator::Run() {
 }
 
 void DeckSimulator::Answer(const std::vector<uint8_t>& packet) {
-    if (packet[0] == 0x61 && packet[1] == 0x20) {
+    auto is = [&packet](const std::optional<Command>& command) {
+        return command && packet[0] == command->cmd1 && packet[1] == command->cmd2;
+    };
+    if (is(behaviour_.refuse)) {
+        Reply({0x11, 0x12, 0x01}); // NAK: unknown command
+    } else if (is(behaviour_.misanswer)) {
+        Reply({0x77, 0x20, 0, 0, 0, 0, 0, 0, 0});
+    } else if (packet[0] == 0x61 && packet[1] == 0x20) {
         std::vector<uint8_t> status = {0x77, 0x20, 0, 0, 0, 0, 0, 0, 0};
         std::unique_lock lock(mutex_);
         ++statusPolls_;

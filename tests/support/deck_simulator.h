@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,12 +15,19 @@
 // 9-pin deck does, acknowledges every other command, and keeps every byte it is sent.
 class DeckSimulator {
 public:
+    struct Command {
+        uint8_t cmd1 = 0, cmd2 = 0;
+    };
     struct Behaviour {
         // Status polls answered "not recording" before the deck reports record; -1 never.
         int recordAfterPolls = 3;
         bool silent = false;       // answers nothing
         bool splitReplies = false; // each reply in two pieces with a pause between
         bool badChecksum = false;  // each reply's checksum one too high
+        // A command the deck refuses with a NAK, and one it answers with a status reply
+        // where an acknowledgement belongs.
+        std::optional<Command> refuse = std::nullopt;
+        std::optional<Command> misanswer = std::nullopt;
         // The tape's time: frames, seconds, minutes, hours in BCD.
         std::array<uint8_t, 4> time = {0x12, 0x34, 0x56, 0x01};
     };
