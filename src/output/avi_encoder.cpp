@@ -2,7 +2,9 @@
 
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,12 +78,19 @@ int AviQuantiser(int quality) {
     return 2 + (100 - quality) * 29 / 99;
 }
 
+AviFrameRate AviRateFor(double frameRate) {
+    for (const int whole : {24, 30, 60})
+        if (std::abs(frameRate - whole * 1000.0 / 1001) < 0.01)
+            return {whole * 1000, 1001};
+    return {std::max(1, static_cast<int>(std::floor(frameRate + 0.05))), 1};
+}
+
 AviEncoder::~AviEncoder() {
     Abandon();
 }
 
 bool AviEncoder::Open(const std::string& path, const AviOptions& options, int width, int height,
-                      int rate, std::string& error) {
+                      AviFrameRate rate, std::string& error) {
     Abandon();
     // FFmpeg and the encoders speak on stderr (x264 prints its statistics when it closes); a
     // failure reaches the user as one line of ours instead.
@@ -119,8 +128,8 @@ bool AviEncoder::Open(const std::string& path, const AviOptions& options, int wi
         return fail("out of memory");
     codec_->width = width;
     codec_->height = height;
-    codec_->time_base = AVRational{1, rate};
-    codec_->framerate = AVRational{rate, 1};
+    codec_->time_base = AVRational{rate.denominator, rate.numerator};
+    codec_->framerate = AVRational{rate.numerator, rate.denominator};
     codec_->pix_fmt = PixelFormatFor(*encoder, codec->lossless);
     codec_->gop_size = codec->usesKeyFrames ? options.keyFrameEvery : 1;
     codec_->max_b_frames = 0;

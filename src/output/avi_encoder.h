@@ -20,6 +20,16 @@ struct SwsContext;
 // The fixed quantiser (2 finest to 31 coarsest) for a quality of 1 to 100.
 int AviQuantiser(int quality);
 
+// A movie's frames a second as a fraction.
+struct AviFrameRate {
+    int numerator = 30;
+    int denominator = 1;
+};
+// The rate a movie is written at: the NTSC rates (23.976, 29.97, 59.94) exactly, as N x 1000 /
+// 1001, so that picture keeps to sound and timecode over an hour; any other rate in whole
+// frames, rounded down after adding 0.05.
+AviFrameRate AviRateFor(double frameRate);
+
 // Writes an AVI movie through FFmpeg on a thread of its own, so that the frames of the next
 // picture are drawn while this one is compressed. The file is written under a temporary name
 // beside the chosen one and takes its name only when it is finished.
@@ -30,10 +40,10 @@ public:
     AviEncoder(const AviEncoder&) = delete;
     AviEncoder& operator=(const AviEncoder&) = delete;
 
-    // Starts a movie of width x height at `rate` frames per second (scale 1); false, with
-    // `error` naming the reason, when the file, the stream or the codec cannot be opened.
-    bool Open(const std::string& path, const AviOptions& options, int width, int height, int rate,
-              std::string& error);
+    // Starts a movie of width x height at `rate`; false, with `error` naming the reason, when
+    // the file, the stream or the codec cannot be opened.
+    bool Open(const std::string& path, const AviOptions& options, int width, int height,
+              AviFrameRate rate, std::string& error);
     bool IsOpen() const { return format_ != nullptr; }
     // Queues one picture (bottom row first, red, green, blue, alpha) as sample `sample`,
     // taking its buffer and handing back one the encoder is done with (so no picture is

@@ -27,10 +27,6 @@ void CMovieWriter::Init(const std::string& path, MovieFormat format, double fram
     error_.clear();
 }
 
-int CMovieWriter::AviRate(double frameRate) {
-    return std::max(1, static_cast<int>(std::floor(frameRate + 0.05)));
-}
-
 bool CMovieWriter::OpenOutput(bool reuseOptions) {
     error_.clear();
     if (IsSceneFormat(format_))
@@ -54,7 +50,7 @@ bool CMovieWriter::OpenOutput(bool reuseOptions) {
         SetOptions(chosen);
     }
     std::string reason;
-    if (!encoder_.Open(chosenPath_, options_, width_, height_, AviRate(frameRate_), reason)) {
+    if (!encoder_.Open(chosenPath_, options_, width_, height_, AviRateFor(frameRate_), reason)) {
         error_ = chosenPath_ + ": " + reason;
         return false;
     }

@@ -62,9 +62,6 @@ public:
     // Whether the user asked to stop (a key press), asked once per output frame.
     std::function<bool()> StopRequested;
 
-    // The AVI stream's rate: the movie's rate rounded down after adding 0.05, so 29.97 is 30.
-    static int AviRate(double frameRate);
-
 private:
     enum class Stage { StartHold, Frames, EndHold, Finished, Failed };
     // Where a movie being written stands.
