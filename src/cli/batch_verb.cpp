@@ -11,6 +11,7 @@
 #include "output/edit_log.h"
 #include "output/movie_writer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -25,9 +26,9 @@ constexpr const char* kHelp =
 Records the shows one after another, each into an AVI movie of its own: NAME.avi beside the
 show, or in --out-dir, with --start-hold and --end-hold seconds (0 to 100) of still picture
 before and after it; --reverse adds a reverse-motion pass, NAMER.avi. The passes follow one
-another on one running timecode that starts at --timecode (at the show's rate), and --log
-writes where each pass begins and ends as an Avid ALE or a CMX EDL edit log, by the file's
-extension. Defaults come from the settings' Conform and Movie sections. Progress goes to
+another on one running timecode that starts at --timecode (at the show's rate; drop-frame
+labels such as 01:00:58;00 at 29.97), and --log writes where each pass begins and ends as an
+Avid ALE or a CMX EDL edit log, by the file's extension. Defaults come from the settings' Conform and Movie sections. Progress goes to
 stderr. A show that fails ends the batch and leaves no file of its own; the movies and log
 lines of the shows before it stay.
 
@@ -143,8 +144,12 @@ int RunBatch(const std::vector<std::string>& args) {
     writer.SetOptions(request.options);
     writer.ChooseOptions = [](AviOptions&) { return true; }; // chosen on the command line
     AviBatch batch(request.batch, doc.FrameRate, request.settings.frameRate);
+    const auto started = std::chrono::steady_clock::now();
     for (size_t i = 0; i < request.shows.size(); ++i)
         if (!RecordShow(cli, writer, batch, log, request, i))
             return 1;
+    std::cerr << "batch: "
+              << BatchFinishedText(request.shows.size(), std::chrono::steady_clock::now() - started)
+              << "\n";
     return 0;
 }

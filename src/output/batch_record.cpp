@@ -6,6 +6,7 @@
 #include "platform/settings_keys.h"
 
 #include <cmath>
+#include <cstdio>
 
 BatchSettings ReadBatchSettings(const ProfileStore& profile, int32_t frameRate) {
     BatchSettings settings;
@@ -22,6 +23,15 @@ int HoldFrames(int seconds, int32_t frameRate) {
 
 std::string BatchShowName(const std::filesystem::path& show) {
     return show.stem().string();
+}
+
+std::string BatchFinishedText(size_t shows, std::chrono::steady_clock::duration took) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(took).count();
+    char time[32];
+    std::snprintf(time, sizeof time, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return "Batch finished: " + std::to_string(shows) + (shows == 1 ? " show" : " shows") + " in " +
+           time;
 }
 
 AviBatch::AviBatch(const BatchSettings& settings, int32_t frameRate, double movieRate)
@@ -51,10 +61,11 @@ BatchPass AviBatch::Pass(const std::filesystem::path& movie, const std::string& 
                    HoldFrames(settings_.startHold, movieRate_),
                    HoldFrames(settings_.endHold, movieRate_),
                    {}};
-    pass.entry.in = FormatTimecode(tc_, frameRate_);
+    pass.entry.in = FormatTapeTimecode(tc_, frameRate_);
     tc_ += PassLength(length);
-    pass.entry.out = FormatTimecode(tc_, frameRate_);
+    pass.entry.out = FormatTapeTimecode(tc_, frameRate_);
     pass.entry.name = name;
+    pass.entry.clip = movie.filename().string();
     return pass;
 }
 

@@ -2,6 +2,7 @@
 
 #include "output/edit_log.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ int HoldFrames(int seconds, int32_t frameRate);
 // What a show is called in its movies' names and in the log: its file name without folder and
 // extension.
 std::string BatchShowName(const std::filesystem::path& show);
+
+// What is said when a batch has recorded all its shows: "Batch finished: 2 shows in 0:05:12".
+std::string BatchFinishedText(size_t shows, std::chrono::steady_clock::duration took);
 
 // One pass of one show in AVI mode: the movie it writes, with its holds in the movie's frames,
 // and the pass's log entry.

@@ -31,6 +31,21 @@ std::string Printed(const char* format, auto... values) {
     return text;
 }
 
+// What an Avid-style reader calls the video at a rate: NTSC at 29.97 and 30, PAL at 25, and
+// HD at 24, the rate of film transferred to HD.
+const char* AleVideoFormat(int32_t frameRate) {
+    switch (FramesPerSecond(frameRate)) {
+    case 24:
+        return "1080";
+    case 25:
+        return "PAL";
+    case 30:
+        return "NTSC";
+    default:
+        return "CUSTOM";
+    }
+}
+
 } // namespace
 
 EditLogForm EditLogFormOf(const std::filesystem::path& path) {
@@ -45,7 +60,8 @@ EditLogForm EditLogFormOf(const std::filesystem::path& path) {
 }
 
 std::string AleHeading(int32_t frameRate) {
-    return Printed("Heading\nFIELD_DELIM\tTABS\nFPS\t%d\n\n", FramesPerSecond(frameRate)) +
+    return Printed("Heading\nFIELD_DELIM\tTABS\nVIDEO_FORMAT\t%s\nFPS\t%d\n\n",
+                   AleVideoFormat(frameRate), FramesPerSecond(frameRate)) +
            "Column\nStart\tEnd\tName\tTracks\tTape\n\nData\n";
 }
 
@@ -54,16 +70,29 @@ std::string AleLine(const EditLogEntry& entry) {
                    FieldText(entry.name).c_str());
 }
 
+std::string EdlHeading(const std::string& title, int32_t frameRate) {
+    return Printed("TITLE: %s\nFCM: %s\n\n", FieldText(title).c_str(),
+                   IsDropFrame(frameRate) ? "DROP FRAME" : "NON-DROP FRAME");
+}
+
 std::string EdlEvent(int number, const EditLogEntry& entry) {
-    return Printed("%03d  001      AA/V           %s %s %s %s \n", number, entry.in.c_str(),
+    // Every pass is a cut ("C") on reel 001, video and both audio tracks.
+    const std::string clip = entry.clip.empty() ? entry.name : entry.clip;
+    return Printed("%03d  001      AA/V  C        %s %s %s %s \n", number, entry.in.c_str(),
                    entry.out.c_str(), entry.in.c_str(), entry.out.c_str()) +
+           Printed("* FROM CLIP NAME: %s\n", FieldText(clip).c_str()) +
            Printed("NOTE: %s \n\n", FieldText(entry.name).c_str());
 }
 
 bool EditLog::Open(const std::filesystem::path& path, int32_t frameRate, std::string& error) {
     path_ = path;
     form_ = EditLogFormOf(path);
-    text_ = form_ == EditLogForm::Ale ? WithCrLf(AleHeading(frameRate)) : "";
+    if (form_ == EditLogForm::Ale)
+        text_ = WithCrLf(AleHeading(frameRate));
+    else if (form_ == EditLogForm::Edl)
+        text_ = WithCrLf(EdlHeading(path.stem().string(), frameRate));
+    else
+        text_.clear();
     nextEdit_ = 1;
     return form_ == EditLogForm::None || Save(error);
 }

@@ -13,18 +13,22 @@
 enum class EditLogForm { None, Ale, Edl, Empty };
 EditLogForm EditLogFormOf(const std::filesystem::path& path);
 
-// One pass: In and Out as "HH:MM:SS:FF", the show's name ("... Reverse Motion" for a reverse
-// pass).
+// One pass: In and Out as tape timecode ("HH:MM:SS:FF", "HH:MM:SS;FF" at 29.97), the show's
+// name ("... Reverse Motion" for a reverse pass) and the clip the pass was recorded from: its
+// movie file, or nothing when it went to tape.
 struct EditLogEntry {
     std::string in;
     std::string out;
     std::string name;
+    std::string clip;
 };
 
-// The texts of the two forms, with "\n" line ends. The ALE heading carries the whole frames per
-// second of `frameRate` (frames per second x 100) and ends with the column block.
+// The texts of the two forms, with "\n" line ends, at `frameRate` (frames per second x 100).
+// The ALE heading carries the video format and the whole frames per second and ends with the
+// column block; the EDL heading, the title and whether the timecode drops frames.
 std::string AleHeading(int32_t frameRate);
 std::string AleLine(const EditLogEntry& entry);
+std::string EdlHeading(const std::string& title, int32_t frameRate);
 std::string EdlEvent(int number, const EditLogEntry& entry);
 
 // A log being written. The file on disk is always whole: each entry rewrites it through a
@@ -32,7 +36,7 @@ std::string EdlEvent(int number, const EditLogEntry& entry);
 // entry.
 class EditLog {
 public:
-    // Creates the file for `path` (replacing any there): the ALE form starts with its heading.
+    // Creates the file for `path` (replacing any there), starting with the form's heading.
     // False with `error` (naming the file) when it cannot be written.
     bool Open(const std::filesystem::path& path, int32_t frameRate, std::string& error);
     // Adds a pass; in the EDL form it takes the next edit number (1, 2, ...).

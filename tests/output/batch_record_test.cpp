@@ -12,14 +12,15 @@ TEST(BatchRecord, TcAdvancesByTheShowAndBothHolds) {
         int startHold, endHold;
         int32_t length;
         int32_t advance;
-        const char* out; // from 01:00:00:00
+        const char* in; // an hour in
+        const char* out;
     };
     const Case cases[] = {
-        {"3 s holds at 30 fps", 3000, 3, 3, 300, 480, "01:00:16:00"},
-        {"no holds", 3000, 0, 0, 300, 300, "01:00:10:00"},
-        {"holds round down at 29.97", 2997, 3, 3, 300, 478, "01:00:15:28"},
-        {"25 fps", 2500, 1, 2, 50, 125, "01:00:05:00"},
-        {"the longest holds at 24 fps", 2400, 100, 100, 1, 4801, "01:03:20:01"},
+        {"3 s holds at 30 fps", 3000, 3, 3, 300, 480, "01:00:00:00", "01:00:16:00"},
+        {"no holds", 3000, 0, 0, 300, 300, "01:00:00:00", "01:00:10:00"},
+        {"holds round down at 29.97", 2997, 3, 3, 300, 478, "01:00:00;00", "01:00:15;28"},
+        {"25 fps", 2500, 1, 2, 50, 125, "01:00:00:00", "01:00:05:00"},
+        {"the longest holds at 24 fps", 2400, 100, 100, 1, 4801, "01:00:00:00", "01:03:20:01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -28,7 +29,7 @@ TEST(BatchRecord, TcAdvancesByTheShowAndBothHolds) {
         EXPECT_EQ(batch.PassLength(c.length), c.advance);
         const auto passes = batch.NextShow("/shows/FOREST.shw", c.length, "");
         ASSERT_EQ(passes.size(), 1u);
-        EXPECT_EQ(passes[0].entry.in, "01:00:00:00");
+        EXPECT_EQ(passes[0].entry.in, c.in);
         EXPECT_EQ(passes[0].entry.out, c.out);
         EXPECT_EQ(batch.Tc(), c.frameRate * 36 + c.advance);
     }
@@ -62,6 +63,7 @@ TEST(BatchRecord, PassesFollowOneAnotherWithTheirMoviesAndNames) {
         EXPECT_EQ(passes[i].entry.in, expected[i].in);
         EXPECT_EQ(passes[i].entry.out, expected[i].out);
         EXPECT_EQ(passes[i].entry.name, expected[i].name);
+        EXPECT_EQ(passes[i].entry.clip, passes[i].movie.filename());
         EXPECT_EQ(passes[i].startHold, 30);
         EXPECT_EQ(passes[i].endHold, 60);
     }
