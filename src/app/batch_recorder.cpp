@@ -117,6 +117,13 @@ void BatchRecorder::Run(const std::vector<std::string>& shows) {
     if (!choice)
         return;
     choice_ = *choice;
+    // An edit of no tracks records nothing, and the deck says nothing of it.
+    const VtrTracks& tracks = choice_.tracks;
+    if (!choice_.makeAvi && choice_.port != 0 && !tracks.video && !tracks.audio1 &&
+        !tracks.audio2 &&
+        !doc_.Prompts().AskYesNo("No track is ticked (V, A1, A2): the deck will record nothing "
+                                 "over the tape. Record all the same?"))
+        return;
     movie_.reset();
     if (choice_.makeAvi) {
         movie_ = AskMakeMovie(doc_.Profile(), doc_.FrameRate, ShowLength(doc_), window_, true);
@@ -131,7 +138,9 @@ void BatchRecorder::Stop() {
 }
 
 void BatchRecorder::Begin() {
+    started_ = Clock::now();
     framePeriod_ = 10'000'000 / std::max(1, doc_.FrameRate);
+    player_.Sound().SetFailuresOnStatusLine(true);
     OpenLog();
     tc_ = choice_.batch.timecodeStart;
     showIndex_ = 0;
@@ -269,7 +278,7 @@ int32_t BatchRecorder::TapeFrame() const {
 }
 
 std::string BatchRecorder::Timecode(int32_t frames) const {
-    return FormatTimecode(frames, doc_.FrameRate);
+    return FormatTapeTimecode(frames, doc_.FrameRate);
 }
 
 // ---- each show
@@ -358,7 +367,8 @@ void BatchRecorder::PlayEnded(PlayEnd why) {
 }
 
 void BatchRecorder::PassDone() {
-    Log({in_, Timecode(TapeFrame() - 1), reversePass_ ? name_ + " Reverse Motion" : name_});
+    // On tape the clip is the show itself.
+    Log({in_, Timecode(TapeFrame() - 1), reversePass_ ? name_ + " Reverse Motion" : name_, ""});
     if (!reversePass_ && choice_.batch.reverse) {
         StartPass(true);
         return;
@@ -483,6 +493,7 @@ void BatchRecorder::End(bool complete, std::string message) {
         progress_ = nullptr;
     }
     guard_->Remove();
+    player_.Sound().SetFailuresOnStatusLine(false);
     if (loopWasOn_ && !player_.LoopOn)
         player_.LoopOnOff();
     if (!choice_.makeAvi && monitor_.IsFullScreen())
@@ -491,6 +502,10 @@ void BatchRecorder::End(bool complete, std::string message) {
     doc_.ResetShow(true);
     doc_.GoToFrame(0, true);
     doc_.Prompts().Beep(BeepKind::Information);
+    doc_.Prompts().SetStatusText(
+        complete ? BatchFinishedText(choice_.shows.size(), Clock::now() - started_)
+                 : "Batch stopped after " + std::to_string(showIndex_) + " of " +
+                       std::to_string(choice_.shows.size()) + " shows");
     if (!message.empty())
         doc_.Prompts().ShowMessage(message);
     emit Finished(complete);

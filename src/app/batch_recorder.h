@@ -108,6 +108,7 @@ private:
     RecordTapeChoice choice_;
     std::optional<MakeMovieChoice> movie_;
     std::optional<EditLog> log_;
+    std::chrono::steady_clock::time_point started_;
     int32_t framePeriod_ = 3333; // hundredths of a millisecond a frame
     int32_t tc_ = 0;
     size_t showIndex_ = 0;

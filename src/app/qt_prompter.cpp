@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 namespace {
@@ -14,6 +15,13 @@ const QString kTitle = QStringLiteral("Kestrel");
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// The extension a file type of a chooser adds to a name typed without one: "edl" for
+// "CMX EDL Format (*.edl)"; none for all files.
+QString ExtensionOfFileType(const QString& fileType) {
+    static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
+    return pattern.match(fileType).captured(1);
 }
 
 } // namespace
@@ -84,6 +92,9 @@ std::optional<std::string> QtPrompter::AskSaveFile(const FileDialogOptions& opti
                        Text(QtFileFilter(options.filter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(Text(options.defaultExtension));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& type) { dialog.setDefaultSuffix(ExtensionOfFileType(type)); });
     if (!options.initialName.empty())
         dialog.selectFile(Text(options.initialName));
     if (!options.confirmOverwrite)

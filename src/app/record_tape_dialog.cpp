@@ -3,6 +3,7 @@
 #include "model/doc.h"
 #include "model/file_types.h"
 #include "model/timecode.h"
+#include "output/edit_log.h"
 #include "output/vtr_ports.h"
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
@@ -76,7 +77,7 @@ bool HoldsShows(const QMimeData* data) {
 
 std::optional<std::filesystem::path> BatchLogPath(const std::string& logName,
                                                   const std::vector<std::string>& shows) {
-    if (logName.empty() || logName.find("None") != std::string::npos)
+    if (logName.empty() || EditLogFormOf(logName) == EditLogForm::None)
         return std::nullopt;
     const std::filesystem::path log(logName);
     if (log.is_absolute() || shows.empty())
@@ -118,7 +119,7 @@ CRecordTapeDlg::CRecordTapeDlg(CDoc& doc, const std::vector<std::string>& shows,
     startHold_ = MakeSeconds(this, "startHold", settings.startHold);
     endHold_ = MakeSeconds(this, "endHold", settings.endHold);
     timecodeStart_ = new QLineEdit(
-        QString::fromStdString(FormatTimecode(settings.timecodeStart, doc_.FrameRate)), this);
+        QString::fromStdString(FormatTapeTimecode(settings.timecodeStart, doc_.FrameRate)), this);
     timecodeStart_->setObjectName("timecodeStart");
     reverse_ = MakeQuestion(this, "reverse", "Record show in reverse too?", settings.reverse);
     makeAvi_ =

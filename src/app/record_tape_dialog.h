@@ -29,8 +29,9 @@ struct RecordTapeChoice {
     std::vector<std::string> shows;
 };
 
-// Where the batch's edit log goes: nowhere when the name is empty or says "None"; a name
-// without a folder beside the first listed show, where the user finds the movies and the shows.
+// Where the batch's edit log goes: nowhere when the name is empty or the file is called "None"
+// (a folder of that name is no matter); a name without a folder beside the first listed show,
+// where the user finds the movies and the shows.
 std::optional<std::filesystem::path> BatchLogPath(const std::string& logName,
                                                   const std::vector<std::string>& shows);
 

@@ -77,10 +77,13 @@ void WavePlayer::TellDeviceFailure(int result) {
     if (deviceFailureTold_)
         return;
     deviceFailureTold_ = true;
-    if (result == -EBUSY)
-        prompter_.ShowError("The sound device is in use by another program");
+    const std::string problem = result == -EBUSY
+                                    ? "The sound device is in use by another program"
+                                    : "Error opening wave output device " + std::to_string(result);
+    if (failuresOnStatusLine_)
+        prompter_.SetStatusText(problem);
     else
-        prompter_.ShowError("Error opening wave output device " + std::to_string(result) + "\n");
+        prompter_.ShowError(problem + (result == -EBUSY ? "" : "\n"));
 }
 
 void WavePlayer::Stop() {

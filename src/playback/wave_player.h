@@ -49,6 +49,10 @@ public:
     // True once every byte of the track has gone to the device (which then stays silent).
     bool TrackEnded() const { return trackEnded_; }
 
+    // While set, a device that cannot be opened is told on the status line rather than in a
+    // message box: nothing may stand over a picture being recorded.
+    void SetFailuresOnStatusLine(bool onStatusLine) { failuresOnStatusLine_ = onStatusLine; }
+
     const WaveFormat& Format() const { return format_; }
     const std::string& FilePath() const { return filePath_; }
 
@@ -77,6 +81,7 @@ private:
     std::atomic<bool> playing_{false};
     std::atomic<bool> trackEnded_{false};
     bool deviceFailureTold_ = false;
+    bool failuresOnStatusLine_ = false;
     std::thread feeder_;
 };
 

@@ -28,16 +28,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -78,6 +83,97 @@ void WriteShow(const std::filesystem::path& path, int frames) {
     const json scene = {
         {"kind", "Scene"}, {"label", "S"}, {"end", frames}, {"children", json::array({camera})}};
     WriteText(path, json{{"scenes", json::array({scene})}}.dump());
+}
+
+// A show as users make them, one scene `frames` long: a picture actor with transparent corners
+// walking past a textured wall, a movie actor, a panning camera.
+void WriteRichShow(const std::filesystem::path& path, int frames) {
+    using nlohmann::json;
+    const auto folder = path.parent_path() / "pictures";
+    std::filesystem::create_directories(folder);
+    QImage cutOut(96, 72, QImage::Format_ARGB32);
+    cutOut.fill(Qt::transparent);
+    for (int y = 8; y < 64; ++y)
+        for (int x = 12; x < 84; ++x)
+            cutOut.setPixelColor(x, y, x < 48 ? Qt::magenta : Qt::yellow);
+    EXPECT_TRUE(cutOut.save(QString::fromStdString((folder / "cutout.png").string())));
+    QImage wall(64, 64, QImage::Format_RGB32);
+    wall.fill(Qt::cyan);
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            wall.setPixelColor(x, y, Qt::red);
+    EXPECT_TRUE(wall.save(QString::fromStdString((folder / "wall.bmp").string())));
+    const auto clip = folder / "clip.avi";
+    EXPECT_EQ(RunCommand("ffmpeg",
+                         {"-v", "error", "-y", "-f", "lavfi", "-i",
+                          "testsrc=size=64x48:rate=10:duration=1", "-c:v", "mjpeg", clip.string()})
+                  .exitCode,
+              0);
+    auto key = [](int frame, json channels) {
+        return json{{"frame", frame}, {"channels", std::move(channels)}};
+    };
+    const json camera = {{"kind", "Camera"},
+                         {"end", frames},
+                         {"keys",
+                          {key(0, {2000, 100, 2600, 40, 0, 0, 0, -15, 0, 0, 0, 0}),
+                           key(frames, {2000, 100, 2600, 40, 0, 0, 0, 15, 0, 0, 0, 0})}}};
+    const json walker = {{"kind", "Actor"},
+                         {"file", (folder / "cutout.png").string()},
+                         {"end", frames},
+                         {"keys",
+                          {key(0, {1800, 0, 2150, 160, 120, 0, 0, 0, 0, 0, 0, 0}),
+                           key(frames, {2150, 0, 2150, 160, 120, 0, 0, 0, 0, 0, 0, 0})}}};
+    const json movie = {{"kind", "Actor"},
+                        {"file", clip.string()},
+                        {"end", frames},
+                        {"keys",
+                         {key(0, {2150, 0, 1950, 160, 120, 0, 0, 0, 0, 0, 0, 0}),
+                          key(frames, {2150, 0, 1950, 160, 120, 0, 0, 0, 0, 9, 0, 0})}}};
+    json scene = {
+        {"kind", "Scene"}, {"label", "S"}, {"end", frames}, {"children", {camera, walker, movie}}};
+    auto panel = [](int colour, double x, const std::string& picture) {
+        return json{{"color", colour},
+                    {"x", {x - 1, x + 1, x + 1, x - 1}},
+                    {"y", {2, 2, -1, -1}},
+                    {"z", {-2, -2, -2, -2}},
+                    {"picture", picture}};
+    };
+    scene["set"]["panels"] = {panel(0x00FF00, -1, (folder / "wall.bmp").string()),
+                              panel(0x0000FF, 1, "")};
+    WriteText(path, json{{"scenes", json::array({scene})}}.dump());
+}
+
+// Each frame of a movie, decoded by ffmpeg.
+std::vector<QImage> MovieImages(const std::filesystem::path& movie) {
+    const auto folder = movie.parent_path() / "frames";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(RunCommand("ffmpeg", {"-v", "error", "-i", movie.string(), "-pix_fmt", "rgb24",
+                                    (folder / "%04d.png").string()})
+                  .exitCode,
+              0);
+    std::vector<QImage> images;
+    for (int i = 1;; ++i) {
+        const auto name = folder / QString::asprintf("%04d.png", i).toStdString();
+        if (!std::filesystem::exists(name))
+            break;
+        images.push_back(
+            QImage(QString::fromStdString(name.string())).convertToFormat(QImage::Format_RGB888));
+    }
+    std::filesystem::remove_all(folder);
+    return images;
+}
+
+// kestrel-cli render's picture of a frame.
+QImage Rendered(const std::filesystem::path& show, int frame, const std::string& size) {
+    const auto out = show.parent_path() / "render.png";
+    const auto result =
+        RunCommand(KESTREL_CLI, {"render", show.string(), "--frame", std::to_string(frame),
+                                 "--size", size, "-o", out.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    QImage image(QString::fromStdString(out.string()));
+    std::filesystem::remove(out);
+    return image.convertToFormat(QImage::Format_RGB888);
 }
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -225,13 +321,14 @@ TEST_F(BatchRecorderTest, RecordsTwoShowsOnADeckAndLogsWhereTheyLanded) {
     // The log, beside the first show: each In when the show's first frame went up, each Out
     // the frame before the end of its end hold, on the deck's clock.
     const std::vector<std::string> lines = Lines(ReadText(dir / "tape.ale"));
-    ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[2], "FPS\t30");
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[2], "VIDEO_FORMAT\tNTSC");
+    EXPECT_EQ(lines[3], "FPS\t30");
     const std::regex entry(R"((\d\d:\d\d:\d\d:\d\d)\t(\d\d:\d\d:\d\d:\d\d)\t(\w+)\tVA1A2\t001)");
     const char* names[] = {"Alpha", "Beta"};
     for (int i = 0; i < 2; ++i) {
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[8 + i], match, entry)) << lines[8 + i];
+        ASSERT_TRUE(std::regex_match(lines[9 + i], match, entry)) << lines[9 + i];
         EXPECT_EQ(match[3], names[i]);
         const int32_t in = ParseTimecode(0, match[1].str(), 3000);
         const int32_t out = ParseTimecode(0, match[2].str(), 3000);
@@ -254,8 +351,115 @@ TEST_F(BatchRecorderTest, RecordsTwoShowsOnADeckAndLogsWhereTheyLanded) {
     EXPECT_EQ(prompter.beeps,
               (std::vector<BeepKind>{BeepKind::Information, BeepKind::Information}));
     EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    EXPECT_EQ(prompter.status.rfind("Batch finished: 2 shows in 0:00:", 0), 0u) << prompter.status;
     EXPECT_FALSE(Batch().Running());
     EXPECT_TRUE(app->MainFrame().Commands().Action(ID_BATCH_RECORD)->isEnabled());
+}
+
+// At 29.97 the deck is cued at the label the dialog shows (a fresh profile's hour, 01:00:00;00),
+// and the tape's edit log holds drop-frame labels that an editing system reads.
+TEST_F(BatchRecorderTest, AtDropFrameTheDeckIsCuedAtTheLabelShown) {
+    DeckSimulator deck({.recordAfterPolls = 0});
+    UseDeck(deck);
+    Profile().Write(Settings::FrameRate, 2997);
+    Profile().Write(Settings::StartHold, 0);
+    Profile().Write(Settings::EndHold, 0);
+    Profile().Write(Settings::Reverse, 1);
+    StartApp();
+    QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
+    QString shown;
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* record = qobject_cast<CRecordTapeDlg*>(dialog)) {
+            shown = record->findChild<QLineEdit*>("timecodeStart")->text();
+            for (const char* track : {"video", "audio1", "audio2"})
+                record->findChild<QCheckBox*>(track)->setChecked(true);
+            record->findChild<QLineEdit*>("logName")->setText("drop.edl");
+            record->accept();
+        }
+    });
+    app->MainFrame().BatchRecord({showA});
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 60000));
+    EXPECT_TRUE(finished[0][0].toBool());
+    EXPECT_EQ(shown, "01:00:00;00");
+    EXPECT_EQ(ProfileStore(dir / "kestrel.ini").Get(Settings::TimecodeStart(2997)), 107892);
+    const Bytes received = deck.ReceivedAtLeast(22);
+    EXPECT_EQ(Bytes(received.begin() + 5, received.begin() + 19),
+              (Bytes{0x44, 0x14, 0x00, 0x00, 0x00, 0x01, 0x59, 0x44, 0x15, 0x00, 0x00, 0x00, 0x02,
+                     0x5B}));
+
+    const auto read = RunCommand("python3", {EDL_CHECK, (dir / "drop.edl").string()});
+    ASSERT_EQ(read.exitCode, 0) << read.out << read.err;
+    const auto edl = nlohmann::json::parse(read.out);
+    EXPECT_EQ(edl["title"], "drop");
+    EXPECT_EQ(edl["fcm"], "DROP FRAME");
+    ASSERT_EQ(edl["events"].size(), 2u);
+    const std::regex label(R"(01:00:0\d;\d\d)");
+    for (int i = 0; i < 2; ++i) {
+        const auto& event = edl["events"][i];
+        EXPECT_EQ(event["clip_name"], i == 0 ? "Alpha" : "Alpha Reverse Motion");
+        EXPECT_EQ(event["video"], true);
+        EXPECT_EQ(event["audio"], nlohmann::json::array({1, 2}));
+        EXPECT_TRUE(std::regex_match(event["record_in"].get<std::string>(), label))
+            << event["record_in"];
+        EXPECT_TRUE(std::regex_match(event["record_out"].get<std::string>(), label))
+            << event["record_out"];
+    }
+}
+
+// A deck that refuses a preset, or answers it with the wrong reply, is not waited for: the
+// batch says why, stops the deck and records nothing.
+TEST_F(BatchRecorderTest, ADeckThatRefusesTheEditEndsTheBatch) {
+    struct Case {
+        DeckSimulator::Behaviour behaviour;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{.recordAfterPolls = 0, .refuse = DeckSimulator::Command{0x44, 0x14}},
+         "the deck refused the command (NAK 0x01) (IN DATA PRESET)"},
+        {{.recordAfterPolls = 0, .misanswer = DeckSimulator::Command{0x20, 0x42}},
+         "the deck answered AUTO EDIT with a reply that is no acknowledgement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        DeckSimulator deck(c.behaviour);
+        UseDeck(deck);
+        StartApp();
+        prompter.messages.clear();
+        QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
+        auto answers = RecordWith("None");
+        app->MainFrame().BatchRecord({showA});
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 20000));
+        EXPECT_FALSE(finished[0][0].toBool());
+        EXPECT_EQ(prompter.messages, std::vector<std::string>{deck.Path() + ": " + c.problem});
+        EXPECT_EQ(deck.StatusPolls(), 0) << "record is not waited for";
+        const Bytes received = deck.Received();
+        EXPECT_EQ(Bytes(received.end() - 3, received.end()), kStop);
+        EXPECT_TRUE(playEnded.empty());
+        EXPECT_FALSE(app->MainFrame().Monitor().IsFullScreen());
+        app.reset();
+        profile = std::make_unique<ProfileStore>(dir / "kestrel.ini");
+    }
+}
+
+// An insert edit of no tracks would record nothing: the batch asks first.
+TEST_F(BatchRecorderTest, NoTrackTickedAsksBeforeTheDeckIsCued) {
+    DeckSimulator deck({.recordAfterPolls = 0});
+    UseDeck(deck);
+    StartApp();
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* record = qobject_cast<CRecordTapeDlg*>(dialog)) {
+            for (const char* track : {"video", "audio1", "audio2"})
+                record->findChild<QCheckBox*>(track)->setChecked(false);
+            record->accept();
+        }
+    });
+    prompter.yesNo.push_back(false);
+    app->MainFrame().BatchRecord({showA});
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0], "No track is ticked (V, A1, A2): the deck will record "
+                                     "nothing over the tape. Record all the same?");
+    EXPECT_FALSE(Batch().Running());
+    EXPECT_TRUE(deck.Received().empty()) << "the port is not even opened";
 }
 
 TEST_F(BatchRecorderTest, EscapeWhileWaitingForRecordStopsTheDeckAndPlaysNothing) {
@@ -281,7 +485,8 @@ TEST_F(BatchRecorderTest, EscapeWhileWaitingForRecordStopsTheDeckAndPlaysNothing
     EXPECT_EQ(received.size(), 22 + 4 * deck.StatusPolls() + 3u);
     EXPECT_TRUE(keysShown.empty()) << "no title card";
     EXPECT_TRUE(playEnded.empty()) << "nothing played";
-    EXPECT_EQ(ReadText(dir / "escape.edl"), "") << "no edit in the log";
+    EXPECT_EQ(ReadText(dir / "escape.edl"), "TITLE: escape\r\nFCM: NON-DROP FRAME\r\n\r\n")
+        << "no edit in the log";
     EXPECT_FALSE(app->MainFrame().Monitor().IsFullScreen());
     EXPECT_EQ(app->Doc().Scene(0)->EndFrame, 300);
     EXPECT_TRUE(prompter.messages.empty()) << "a key ends the wait without a word";
@@ -322,17 +527,21 @@ TEST_F(BatchRecorderTest, WithoutAPortThePersonPutsTheDeckIntoRecordAndBothPasse
         EXPECT_EQ(ended.why, PlayEnd::EndReached);
 
     const std::vector<std::string> lines = Lines(ReadText(dir / "night.EDL"));
-    ASSERT_EQ(lines.size(), 12u);
-    const std::regex event(R"((\d{3})  001      AA/V           ((\d\d:\d\d:\d\d:\d\d) ){4})");
-    const char* notes[] = {"NOTE: Alpha ", "NOTE: Alpha Reverse Motion ", "NOTE: Beta ",
-                           "NOTE: Beta Reverse Motion "};
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], "TITLE: night");
+    EXPECT_EQ(lines[1], "FCM: NON-DROP FRAME");
+    const std::regex event(R"((\d{3})  001      AA/V  C        ((\d\d:\d\d:\d\d:\d\d) ){4})");
+    const char* names[] = {"Alpha", "Alpha Reverse Motion", "Beta", "Beta Reverse Motion"};
     for (int i = 0; i < 4; ++i) {
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[3 * i], match, event)) << lines[3 * i];
+        ASSERT_TRUE(std::regex_match(lines[3 + 4 * i], match, event)) << lines[3 + 4 * i];
         EXPECT_EQ(std::stoi(match[1]), i + 1);
-        EXPECT_EQ(lines[3 * i + 1], notes[i]);
-        EXPECT_EQ(lines[3 * i + 2], "");
+        EXPECT_EQ(lines[4 + 4 * i], std::string("* FROM CLIP NAME: ") + names[i]);
+        EXPECT_EQ(lines[5 + 4 * i], std::string("NOTE: ") + names[i] + " ");
+        EXPECT_EQ(lines[6 + 4 * i], "");
     }
+    const auto read = RunCommand("python3", {EDL_CHECK, (dir / "night.EDL").string()});
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
 }
 
 TEST_F(BatchRecorderTest, AKeyDuringPlayEndsTheBatch) {
@@ -357,7 +566,8 @@ TEST_F(BatchRecorderTest, AKeyDuringPlayEndsTheBatch) {
     EXPECT_EQ(playEnded[0].why, PlayEnd::KeyPressed);
     const Bytes received = deck.ReceivedAtLeast(22 + 4 * deck.StatusPolls() + 3u);
     EXPECT_EQ(Bytes(received.end() - 3, received.end()), kStop);
-    EXPECT_EQ(Lines(ReadText(dir / "keys.ale")).size(), 8u) << "the heading alone";
+    EXPECT_EQ(Lines(ReadText(dir / "keys.ale")).size(), 9u) << "the heading alone";
+    EXPECT_EQ(prompter.status, "Batch stopped after 0 of 2 shows");
 }
 
 TEST_F(BatchRecorderTest, OffersToSaveAChangedShowFirst) {
@@ -435,12 +645,96 @@ TEST_F(BatchRecorderTest, MakesAnAviOfEachShowForwardAndBackwardWithTheirLog) {
     EXPECT_EQ(MovieFrames(dir / "AlphaR.avi"), 30 + 60);
     EXPECT_EQ(MovieFrames(dir / "Beta.avi"), 24 + 60);
     EXPECT_EQ(MovieFrames(dir / "BetaR.avi"), 24 + 60);
-    std::string expected = AleHeading(3000) + AleLine({"01:00:00:00", "01:00:03:00", "Alpha"}) +
-                           AleLine({"01:00:03:00", "01:00:06:00", "Alpha Reverse Motion"}) +
-                           AleLine({"01:00:06:00", "01:00:08:24", "Beta"}) +
-                           AleLine({"01:00:08:24", "01:00:11:18", "Beta Reverse Motion"});
-    expected = std::regex_replace(expected, std::regex("\n"), "\r\n");
-    EXPECT_EQ(ReadText(dir / "avi.ale"), expected);
+    EXPECT_EQ(ReadText(dir / "avi.ale"),
+              "Heading\r\nFIELD_DELIM\tTABS\r\nVIDEO_FORMAT\tNTSC\r\nFPS\t30\r\n\r\n"
+              "Column\r\nStart\tEnd\tName\tTracks\tTape\r\n\r\nData\r\n"
+              "01:00:00:00\t01:00:03:00\tAlpha\tVA1A2\t001\r\n"
+              "01:00:03:00\t01:00:06:00\tAlpha Reverse Motion\tVA1A2\t001\r\n"
+              "01:00:06:00\t01:00:08:24\tBeta\tVA1A2\t001\r\n"
+              "01:00:08:24\t01:00:11:18\tBeta Reverse Motion\tVA1A2\t001\r\n");
+    EXPECT_EQ(prompter.status.rfind("Batch finished: 2 shows in 0:0", 0), 0u) << prompter.status;
+}
+
+// The desktop's AVI batch of a show with pictures, a transparent cut-out, a textured wall and a
+// movie: each frame of the lossless movie is the monitor's picture kestrel-cli renders.
+TEST_F(BatchRecorderTest, AviFramesAreTheMonitorsPictures) {
+    WriteRichShow(showA, 30);
+    Profile().Write(Settings::StartHold, 0);
+    Profile().Write(Settings::EndHold, 0);
+    Profile().Write(Settings::MakeAVI, 1);
+    Profile().Write(Settings::MovieCodec, "ffv1");
+    StartApp();
+    QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
+    auto answers = RecordWith("None", [](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            movie->findChild<QLineEdit*>("rate")->setText("30");
+            movie->findChild<QLineEdit*>("width")->setText("160");
+            movie->findChild<QLineEdit*>("height")->setText("120");
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            codec->accept();
+        }
+    });
+    app->MainFrame().BatchRecord({showA});
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
+    ASSERT_TRUE(finished[0][0].toBool()) << (prompter.messages.empty() ? "" : prompter.messages[0]);
+    const std::vector<QImage> frames = MovieImages(dir / "Alpha.avi");
+    ASSERT_EQ(frames.size(), 30u);
+    EXPECT_NE(frames[0], frames[29]) << "the show moves";
+    for (int frame : {0, 14, 29})
+        EXPECT_EQ(frames[frame], Rendered(showA, frame, "160x120")) << "frame " << frame;
+}
+
+// A key or Cancel while a movie is written ends the batch and leaves no movie, whole or part.
+TEST_F(BatchRecorderTest, StoppingWhileAMovieIsWrittenLeavesNoMovie) {
+    WriteRichShow(showA, 300);
+    Profile().Write(Settings::MakeAVI, 1);
+    Profile().Write(Settings::Reverse, 1);
+    Profile().Write(Settings::MovieCodec, "ffv1");
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "Escape" : "Cancel");
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            before.push_back(entry.path().string());
+        StartApp();
+        QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
+        auto answers = RecordWith("stopped.ale", [](QWidget* dialog) {
+            if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+                movie->findChild<QLineEdit*>("width")->setText("320");
+                movie->findChild<QLineEdit*>("height")->setText("240");
+                movie->accept();
+            } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+                codec->accept();
+            }
+        });
+        app->MainFrame().BatchRecord({showA, showB});
+        QProgressDialog* progress = nullptr;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                progress = app->MainFrame().findChild<QProgressDialog*>();
+                return progress && progress->isVisible() && progress->value() > 0;
+            },
+            60000));
+        if (key)
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 20000));
+        EXPECT_FALSE(finished[0][0].toBool());
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            after.push_back(entry.path().string());
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        before.push_back((dir / "stopped.ale").string());
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(after, before) << "the log alone is new";
+        EXPECT_EQ(Lines(ReadText(dir / "stopped.ale")).size(), 9u) << "with no pass in it";
+        EXPECT_EQ(prompter.status, "Batch stopped after 0 of 2 shows");
+        app.reset();
+        std::filesystem::remove(dir / "stopped.ale");
+        profile = std::make_unique<ProfileStore>(dir / "kestrel.ini");
+    }
 }
 
 TEST(TitleCard, ThePictureInTheMiddleOfLightGreyAndTheNameInCapitalsBeneath) {

@@ -50,10 +50,23 @@ protected:
         WriteShow(showB, 24);
     }
 
-    void WriteProfile(const DeckSimulator& deck) {
+    void WriteProfile(const DeckSimulator& deck, int frameRate = 3000) {
         WriteText(dir / "kestrel.ini", "[Window]\nLeft=0\nTop=0\nRight=799\nBottom=599\n"
                                        "[System]\nVTRPort=1\nVTRDevice1=" +
-                                           deck.Path() + "\n[Conform]\nStartHold=1\nEndHold=1\n");
+                                           deck.Path() +
+                                           "\nFrameRate=" + std::to_string(frameRate) +
+                                           "\n[Conform]\nStartHold=1\nEndHold=1\n");
+    }
+
+    // Answers the Record to Tape dialog with the keyboard: the log's name when one is given,
+    // all three tracks, Record.
+    void RecordAllTracks(const char* log = nullptr) {
+        screen.XDoTool({"key", "--delay", "50", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
+                        "Tab", "Tab", "ctrl+a"});
+        if (log)
+            screen.XDoTool({"type", log});
+        screen.XDoTool({"key", "--delay", "50", "shift+Tab", "space", "shift+Tab", "space",
+                        "shift+Tab", "space", "Return"});
     }
 
     std::unique_ptr<ChildProcess> StartBatch() {
@@ -103,11 +116,7 @@ TEST_F(BatchScreenTest, RecordsTwoShowsToTheDeckWithTitleCardsAndLogsThemOnItsCl
     ASSERT_TRUE(kestrel->Started());
     ASSERT_TRUE(FocusDialog()) << "no Record to Tape dialog";
     // The log beside the first show, all three tracks, Record.
-    screen.XDoTool({"key", "--delay", "50", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab",
-                    "Tab", "ctrl+a"});
-    screen.XDoTool({"type", "tape.ale"});
-    screen.XDoTool({"key", "--delay", "50", "shift+Tab", "space", "shift+Tab", "space", "shift+Tab",
-                    "space", "Return"});
+    RecordAllTracks("tape.ale");
 
     // The corner of the screen, watched until the deck has been stopped.
     XPixelProbe probe(screen);
@@ -179,14 +188,16 @@ TEST_F(BatchScreenTest, RecordsTwoShowsToTheDeckWithTitleCardsAndLogsThemOnItsCl
     EXPECT_NE(probe.Pixel(5, 5), kTitleGrey);
 }
 
+// At 29.97 fps, with the start the dialog shows on a fresh profile (01:00:00;00), the deck is
+// cued at exactly that label.
 TEST_F(BatchScreenTest, EscapeWhileWaitingForRecordStopsTheDeckAndPlaysNothing) {
     DeckSimulator::Behaviour behaviour;
     behaviour.recordAfterPolls = -1;
     DeckSimulator deck(behaviour);
-    WriteProfile(deck);
+    WriteProfile(deck, 2997);
     auto kestrel = StartBatch();
     ASSERT_TRUE(FocusDialog()) << "no Record to Tape dialog";
-    screen.XDoTool({"key", "Return"});
+    RecordAllTracks();
     const auto give_up = Clock::now() + std::chrono::seconds(30);
     while (deck.StatusPolls() < 3 && Clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -202,6 +213,9 @@ TEST_F(BatchScreenTest, EscapeWhileWaitingForRecordStopsTheDeckAndPlaysNothing) 
     ASSERT_GE(received.size(), 3u);
     EXPECT_EQ(Bytes(received.end() - 3, received.end()), kStop);
     EXPECT_EQ(received.size(), 22 + 4 * deck.StatusPolls() + 3u);
+    EXPECT_EQ(Bytes(received.begin(), received.begin() + 19),
+              (Bytes{0x42, 0x30, 0x53, 0x00, 0xC5, 0x44, 0x14, 0x00, 0x00, 0x00, 0x01, 0x59, 0x44,
+                     0x15, 0x00, 0x00, 0x00, 0x02, 0x5B}));
     // No title card, no show: the corner never turns grey, and the program goes on.
     XPixelProbe probe(screen);
     for (int i = 0; i < 100; ++i) {

@@ -1,9 +1,11 @@
 #include "app/qt_prompter.h"
 #include "model/doc.h"
 #include "platform/profile_store.h"
+#include "support/dialog_answers.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -71,4 +73,33 @@ TEST(QtPrompter, FileChoosersOpenWithAnEmptyNameInTheShowsFolder) {
             EXPECT_EQ(chooser.findChild<QLineEdit*>("fileNameEdit")->text(), "");
             EXPECT_EQ(chooser.directory().absolutePath().toStdString(), (dir / "shows").string());
         });
+}
+
+// A name typed without an extension takes the one of the file type the person chose.
+TEST(QtPrompter, ASavedNameTakesTheExtensionOfTheChosenFileType) {
+    TempDir dir;
+    QtPrompter prompter;
+    FileDialogOptions options;
+    options.filter =
+        "Avid MediaLog Format (*.ale)|*.ale|CMX EDL Format (*.edl)|*.edl|All Files *.*|*.*||";
+    options.defaultExtension = "ale";
+    options.initialFolder = dir.Path().string();
+    for (const auto& [type, expected] :
+         {std::pair{0, "night.ale"}, std::pair{1, "night.edl"}, std::pair{2, "night"}}) {
+        DialogAnswers answers([type = type](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            if (!chooser)
+                return;
+            auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+            types->setCurrentIndex(type);
+            // As a click in the list does.
+            emit types->activated(type);
+            emit types->textActivated(types->currentText());
+            chooser->findChild<QLineEdit*>("fileNameEdit")->setText("night");
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        const auto chosen = prompter.AskSaveFile(options);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(*chosen, (dir / expected).string());
+    }
 }

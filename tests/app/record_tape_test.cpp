@@ -146,6 +146,42 @@ TEST_F(RecordTapeTest, RecordWritesTheSettingsAndTheRecordWord) {
     EXPECT_EQ(choice.shows, Shows(1));
 }
 
+// The start shows as the deck's label at every rate, drop-frame at 29.97, and what Record keeps
+// shows the same text the next time.
+TEST_F(RecordTapeTest, TheStartTimecodeKeepsItsLabelAtEveryRate) {
+    struct Case {
+        int32_t rate;
+        const char* fresh;   // a fresh profile's hour
+        const char* typed;   // then typed
+        int32_t typedFrames; // as the smpte-timecode package counts it
+    };
+    const Case cases[] = {{2400, "01:00:00:00", "23:59:59:23", 2073599},
+                          {2500, "01:00:00:00", "13:00:00:00", 1170000},
+                          {2997, "01:00:00;00", "01:00:58;00", 109632},
+                          {3000, "01:00:00:00", "13:00:00:00", 1404000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const auto path = dir / (std::to_string(c.rate) + ".ini");
+        ProfileStore fresh(path);
+        CDoc rateDoc(fresh, prompter);
+        rateDoc.FrameRate = c.rate;
+        auto recordWith = [&](const char* typed) {
+            CRecordTapeDlg dialog(rateDoc, Shows(1));
+            auto* start = Find<QLineEdit>(dialog, "timecodeStart");
+            const QString shown = start->text();
+            if (typed)
+                start->setText(typed);
+            Click(dialog, "record");
+            return shown;
+        };
+        EXPECT_EQ(recordWith(nullptr), c.fresh);
+        EXPECT_EQ(ProfileStore(path).Get(Settings::TimecodeStart(c.rate)), c.rate * 36);
+        EXPECT_EQ(recordWith(c.typed), c.fresh);
+        EXPECT_EQ(ProfileStore(path).Get(Settings::TimecodeStart(c.rate)), c.typedFrames);
+        EXPECT_EQ(recordWith(nullptr), c.typed);
+    }
+}
+
 TEST_F(RecordTapeTest, CancelWritesNothing) {
     CRecordTapeDlg dialog(doc, Shows(1));
     Find<QSpinBox>(dialog, "startHold")->setValue(9);
@@ -246,7 +282,11 @@ TEST(BatchLogPath, ANameWithoutAFolderGoesBesideTheFirstShow) {
     const std::vector<std::string> shows{"/work/shows/FOREST.SHW", "/elsewhere/SEA.SHW"};
     EXPECT_FALSE(BatchLogPath("None", shows));
     EXPECT_FALSE(BatchLogPath("", shows));
-    EXPECT_FALSE(BatchLogPath("/logs/None.ale", shows)) << "a name with None in it";
+    EXPECT_FALSE(BatchLogPath("/logs/None", shows));
+    EXPECT_EQ(BatchLogPath("/media/NoneDrive/night.ale", shows),
+              std::filesystem::path("/media/NoneDrive/night.ale"))
+        << "None in a folder's name";
+    EXPECT_EQ(BatchLogPath("None.ale", shows), std::filesystem::path("/work/shows/None.ale"));
     EXPECT_EQ(BatchLogPath("LOG.ALE", shows), std::filesystem::path("/work/shows/LOG.ALE"));
     EXPECT_EQ(BatchLogPath("logs/night.edl", shows),
               std::filesystem::path("/work/shows/logs/night.edl"));

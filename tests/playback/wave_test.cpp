@@ -242,6 +242,14 @@ TEST_F(WaveTest, DeviceFailuresAreToldOnce) {
         EXPECT_EQ(asked.messages, Messages{c.message});
         EXPECT_EQ(asked.errors, Messages{c.message}); // with the stop icon
     }
+    // While a batch records, on the status line and in no box.
+    ScriptedPrompter asked;
+    WavePlayer sound(asked, "no-such-device");
+    sound.SetFailuresOnStatusLine(true);
+    ASSERT_TRUE(sound.Open(path, 0, 3000, true));
+    EXPECT_FALSE(sound.Play(0, 3000));
+    EXPECT_TRUE(asked.messages.empty());
+    EXPECT_EQ(asked.status, "Error opening wave output device -2");
 }
 
 TEST_F(WaveTest, PlayWithoutAFileSaysSo) {
