@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kHelp =
     R"(usage: kestrel-cli timecode --rate R (--format N [--short] | --parse TEXT [--old N])
 
-Converts between frame numbers and timecode text at a frame rate.
+Converts between frame numbers and timecode text at a frame rate. At 29.97 the labels are
+SMPTE drop-frame labels; hours run 00-23.
   --rate R       frames per second (24, 25, 29.97, 30) or the stored form x 100 (2400, 2500,
                  2997, 3000); values of 100 and above are taken as the stored form
   --format N     print frame N as hh:mm:ss:ff (mm:ss:ff with --short)
