@@ -183,6 +183,15 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// Every file and folder below `folder`, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        entries.push_back(entry.path().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -249,6 +258,24 @@ protected:
         });
     }
     std::vector<std::string> listed;
+
+    // Answers Record to Tape as RecordWith does, then the Make a Movie dialog, after `look` has
+    // seen it, with 30 fps at `width` x `height`, and the codec dialog as it comes.
+    DialogAnswers RecordMoviesWith(const char* log, const char* width, const char* height,
+                                   std::function<void(MakeMovieDialog&)> look = {}) {
+        return RecordWith(log, [=](QWidget* dialog) {
+            if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+                if (look)
+                    look(*movie);
+                movie->findChild<QLineEdit*>("rate")->setText("30");
+                movie->findChild<QLineEdit*>("width")->setText(width);
+                movie->findChild<QLineEdit*>("height")->setText(height);
+                movie->accept();
+            } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+                codec->accept();
+            }
+        });
+    }
 
     // The frame on the deck's tape at a moment, from its start point of 01:00:00:00 at 30 fps.
     static int32_t TapeFrameAt(Clock::time_point recording, Clock::time_point at) {
@@ -620,17 +647,9 @@ TEST_F(BatchRecorderTest, MakesAnAviOfEachShowForwardAndBackwardWithTheirLog) {
     StartApp();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
     bool formatLocked = false;
-    auto answers = RecordWith("avi.ale", [&](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            auto* format = movie->findChild<QComboBox*>("format");
-            formatLocked = format->currentIndex() == 0 && !format->isEnabled();
-            movie->findChild<QLineEdit*>("rate")->setText("30");
-            movie->findChild<QLineEdit*>("width")->setText("160");
-            movie->findChild<QLineEdit*>("height")->setText("120");
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            codec->accept();
-        }
+    auto answers = RecordMoviesWith("avi.ale", "160", "120", [&](MakeMovieDialog& movie) {
+        auto* format = movie.findChild<QComboBox*>("format");
+        formatLocked = format->currentIndex() == 0 && !format->isEnabled();
     });
     app->MainFrame().BatchRecord({showA, showB});
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
@@ -665,16 +684,7 @@ TEST_F(BatchRecorderTest, AviFramesAreTheMonitorsPictures) {
     Profile().Write(Settings::MovieCodec, "ffv1");
     StartApp();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
-    auto answers = RecordWith("None", [](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            movie->findChild<QLineEdit*>("rate")->setText("30");
-            movie->findChild<QLineEdit*>("width")->setText("160");
-            movie->findChild<QLineEdit*>("height")->setText("120");
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            codec->accept();
-        }
-    });
+    auto answers = RecordMoviesWith("None", "160", "120");
     app->MainFrame().BatchRecord({showA});
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
     ASSERT_TRUE(finished[0][0].toBool()) << (prompter.messages.empty() ? "" : prompter.messages[0]);
@@ -693,20 +703,10 @@ TEST_F(BatchRecorderTest, StoppingWhileAMovieIsWrittenLeavesNoMovie) {
     Profile().Write(Settings::MovieCodec, "ffv1");
     for (const bool key : {true, false}) {
         SCOPED_TRACE(key ? "Escape" : "Cancel");
-        std::vector<std::string> before;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-            before.push_back(entry.path().string());
+        std::vector<std::string> before = Entries(dir.Path());
         StartApp();
         QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
-        auto answers = RecordWith("stopped.ale", [](QWidget* dialog) {
-            if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-                movie->findChild<QLineEdit*>("width")->setText("320");
-                movie->findChild<QLineEdit*>("height")->setText("240");
-                movie->accept();
-            } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-                codec->accept();
-            }
-        });
+        auto answers = RecordMoviesWith("stopped.ale", "320", "240");
         app->MainFrame().BatchRecord({showA, showB});
         QProgressDialog* progress = nullptr;
         ASSERT_TRUE(WaitUntil(
@@ -721,14 +721,9 @@ TEST_F(BatchRecorderTest, StoppingWhileAMovieIsWrittenLeavesNoMovie) {
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 20000));
         EXPECT_FALSE(finished[0][0].toBool());
-        std::vector<std::string> after;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-            after.push_back(entry.path().string());
-        std::sort(before.begin(), before.end());
-        std::sort(after.begin(), after.end());
         before.push_back((dir / "stopped.ale").string());
         std::sort(before.begin(), before.end());
-        EXPECT_EQ(after, before) << "the log alone is new";
+        EXPECT_EQ(Entries(dir.Path()), before) << "the log alone is new";
         EXPECT_EQ(Lines(ReadText(dir / "stopped.ale")).size(), 9u) << "with no pass in it";
         EXPECT_EQ(prompter.status, "Batch stopped after 0 of 2 shows");
         app.reset();
