@@ -18,7 +18,7 @@ class QWidget;
 // prompt, tooltip, keys and check mark. A command does nothing and stays grey until a part of
 // the program handles it; adding one is a row in the table and one Handle call:
 //
-//     commands.Handle(ID_ADD_SCENE, [&] { doc.NewScene(300); });
+//     commands.Handle(ID_ADD_SCENE, [&] { doc.AddNewScene(); });
 //
 // Check marks and state-dependent greying are asked for again each time a menu opens and
 // whenever Update is called.

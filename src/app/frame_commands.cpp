@@ -74,10 +74,7 @@ void CMainFrame::WireEditCommands() {
     commands_->Handle(ID_EDIT_REDO, [this] { doc_.Redo(); });
     commands_->EnableWhen(ID_EDIT_REDO, [this] { return doc_.History().CanRedo(); });
     commands_->Handle(ID_CONSTANT_MOTION, [this] { doc_.ConstantMotionCommand(); });
-    commands_->Handle(ID_ADD_SCENE, [this] {
-        doc_.NewScene(300);
-        doc_.RedrawViews();
-    });
+    commands_->Handle(ID_ADD_SCENE, [this] { doc_.AddNewScene(); });
     commands_->Handle(ID_DELETE_SCENE, [this] { doc_.DeleteSelectedScenes(); });
     commands_->EnableWhen(ID_DELETE_SCENE, [this] {
         for (int i = 0; i < doc_.SceneCount(); ++i)

@@ -131,6 +131,8 @@ public:
     void ResetShow(bool makeScene);
     void NewShow();
     Element* NewScene(int32_t length);
+    // Edit > Add New Scene: a scene of 300 frames after the last, a change to the show.
+    void AddNewScene();
     void DeleteSelectedScenes();
     void DeleteSelectedElements();
     bool AddElement(ElementKind kind, int32_t start, int32_t end, const std::string& file = {});

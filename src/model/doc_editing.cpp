@@ -79,15 +79,26 @@ void CDoc::StepHistory(bool back) {
     const bool couldUndo = history_.CanUndo(), couldRedo = history_.CanRedo();
     if (!(back ? couldUndo : couldRedo))
         return;
-    const bool changed = back ? history_.Undo(root_) : history_.Redo(root_);
+    const std::vector<Element*> changed = back ? history_.Undo(root_) : history_.Redo(root_);
     TellUndoChanged(couldUndo, couldRedo);
-    if (!changed)
+    if (changed.empty())
         return;
+    // What was put back differs from what is saved, sets included, until it is saved again.
+    Modified = true;
+    for (Element* element : changed)
+        if (Set* set = element->GetSet())
+            set->Modified = true;
     GoToFrame(currentFrame_, false);
     RedrawViews();
 }
 
 // ---- shows and scenes
+
+void CDoc::AddNewScene() {
+    SaveUndo();
+    NewScene(300);
+    RedrawViews();
+}
 
 void CDoc::NewShow() {
     if (Modified && !prompter_.AskYesNo("Are you sure?"))

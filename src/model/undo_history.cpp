@@ -95,13 +95,20 @@ UndoHistory::Step UndoHistory::ApplyStep(const Step& step, Element& root) {
     return replaced;
 }
 
-bool UndoHistory::Undo(Element& root) {
+std::vector<Element*> UndoHistory::Targets(const Step& step) {
+    std::vector<Element*> targets;
+    for (const Snapshot& snapshot : step)
+        targets.push_back(snapshot.target);
+    return targets;
+}
+
+std::vector<Element*> UndoHistory::Undo(Element& root) {
     if (undoCount_ == 0)
-        return false;
+        return {};
     const int slot = undoIndex_;
     Step replaced = ApplyStep(slots_[static_cast<size_t>(slot)], root);
-    const bool changed = !replaced.empty();
-    if (changed)
+    std::vector<Element*> changed = Targets(replaced);
+    if (!changed.empty())
         redo_.push_back(RedoStep{std::move(replaced), slot});
     --undoIndex_;
     if (undoIndex_ < 0)
@@ -110,14 +117,15 @@ bool UndoHistory::Undo(Element& root) {
     return changed;
 }
 
-bool UndoHistory::Redo(Element& root) {
+std::vector<Element*> UndoHistory::Redo(Element& root) {
     if (redo_.empty())
-        return false;
+        return {};
     RedoStep step = std::move(redo_.back());
     redo_.pop_back();
-    if (ApplyStep(step.state, root).empty())
-        return false;
+    std::vector<Element*> changed = Targets(ApplyStep(step.state, root));
+    if (changed.empty())
+        return {};
     undoIndex_ = step.slot;
     undoCount_ = std::min(undoCount_ + 1, kMaxSteps);
-    return true;
+    return changed;
 }

@@ -25,10 +25,10 @@ public:
     // Records the present state of every element listed (nulls skipped, each element once) as
     // one step, before one action changes them all. Nothing listed, no step.
     void SaveUndo(const std::vector<Element*>& elements);
-    // Each returns whether it changed the show; a step is used up even when none of its copies
-    // could still be applied.
-    bool Undo(Element& root);
-    bool Redo(Element& root);
+    // Each returns the elements it put back, none when it changed nothing; a step is used up
+    // even when none of its copies could still be applied.
+    std::vector<Element*> Undo(Element& root);
+    std::vector<Element*> Redo(Element& root);
 
     bool CanUndo() const { return undoCount_ > 0; }
     bool CanRedo() const { return !redo_.empty(); }
@@ -53,6 +53,7 @@ private:
     // Puts back every copy of the step that can be applied, newest first, and returns the
     // elements' states they replaced (empty when none could be).
     static Step ApplyStep(const Step& step, Element& root);
+    static std::vector<Element*> Targets(const Step& step);
 
     std::array<Step, kSlots> slots_;
     int undoIndex_ = -1;

@@ -1,4 +1,6 @@
+#include "app/commands.h"
 #include "app/main_frame.h"
+#include "app/menu_table.h"
 #include "app/show_app.h"
 #include "model/doc.h"
 #include "model/doc_observer.h"
@@ -133,6 +135,42 @@ TEST_F(MainFrame, ClosingOffersToSaveAChangedShow) {
     app.MainFrame().close();
     EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
     EXPECT_TRUE(std::filesystem::exists(dir / "saved.shw"));
+}
+
+// A command that changes the show, even one undoing or redoing a saved change, is offered for
+// saving when the window closes; the set too, where it changed.
+TEST_F(MainFrame, ClosingAfterACommandThatChangedTheShowOffersToSaveIt) {
+    struct Case {
+        const char* what;
+        std::vector<int> commands; // the last after a save
+        std::vector<std::string> questions;
+    };
+    const Case cases[] = {
+        {"Add New Scene", {ID_ADD_SCENE}, {"Save changes to Show File?"}},
+        {"Undo of a saved panel",
+         {ID_ADD_WALL_PANEL, ID_ADD_WALL_PANEL, ID_EDIT_UNDO},
+         {"Save changes to Set File?", "Save changes to Show File?"}},
+        {"Redo of a saved panel",
+         {ID_ADD_WALL_PANEL, ID_ADD_WALL_PANEL, ID_EDIT_UNDO, ID_EDIT_REDO},
+         {"Save changes to Set File?", "Save changes to Show File?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.questions.clear();
+        prompter.yesNo = {false, false};
+        CShowApp& app = StartApp();
+        for (size_t i = 0; i < c.commands.size(); ++i) {
+            if (i + 1 == c.commands.size()) { // a save leaves nothing changed
+                app.Doc().Modified = false;
+                for (int scene = 0; scene < app.Doc().SceneCount(); ++scene)
+                    if (Set* set = app.Doc().Scene(scene)->GetSet())
+                        set->Modified = false;
+            }
+            app.MainFrame().Commands().Action(c.commands[i])->trigger();
+        }
+        app.MainFrame().close();
+        EXPECT_EQ(prompter.questions, c.questions);
+    }
 }
 
 // Play moves the frame without redrawing the views; the status bar's scene and time follow it,

@@ -164,3 +164,33 @@ TEST_F(UndoTest, WithNothingToUndoUndoLeavesAnUnkeyedPoseAlone) {
     EXPECT_FLOAT_EQ(doc.Camera.Key[Pan], 40);
     EXPECT_FALSE(doc.Modified);
 }
+
+// What undo and redo put back is not what was saved: the show, and a set they touch, are
+// changed again, so that closing asks to save them.
+TEST_F(UndoTest, UndoAndRedoMarkTheShowAndItsSetsChanged) {
+    doc.AddPanel(CDoc::PanelKind::Wall);
+    doc.AddPanel(CDoc::PanelKind::Wall);
+    // Undo and redo put back a copy of the set, so it is looked up each time.
+    auto set = [this] { return doc.Scene(0)->GetSet(); };
+    ASSERT_EQ(set()->Panels.size(), 2u);
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        doc.Modified = false; // as a save leaves them
+        set()->Modified = false;
+        undo ? doc.Undo() : doc.Redo();
+        EXPECT_EQ(set()->Panels.size(), undo ? 1u : 2u);
+        EXPECT_TRUE(doc.Modified);
+        EXPECT_TRUE(set()->Modified);
+    }
+    doc.Modified = false;
+    doc.Redo(); // nothing to redo: nothing changed
+    EXPECT_FALSE(doc.Modified);
+}
+
+TEST_F(UndoTest, AddNewSceneChangesTheShow) {
+    doc.Modified = false;
+    doc.AddNewScene();
+    ASSERT_EQ(doc.SceneCount(), 2);
+    EXPECT_EQ(doc.Scene(1)->StartFrame, doc.Scene(0)->EndFrame);
+    EXPECT_TRUE(doc.Modified);
+}
