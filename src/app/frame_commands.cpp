@@ -172,14 +172,8 @@ void CMainFrame::WireViewCommands() {
 
 void CMainFrame::WireSetAndActorCommands() {
     commands_->Handle(ID_NEW_SET, [this] { doc_.NewSet(); });
-    commands_->Handle(ID_OPEN_SET, [this] {
-        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame()), false, false);
-        doc_.RedrawViews();
-    });
-    commands_->Handle(ID_APPEND_SET, [this] {
-        doc_.OpenSet({}, doc_.FindSceneAt(doc_.CurrentFrame()), true, false);
-        doc_.RedrawViews();
-    });
+    commands_->Handle(ID_OPEN_SET, [this] { doc_.ChooseSet(false); });
+    commands_->Handle(ID_APPEND_SET, [this] { doc_.ChooseSet(true); });
     commands_->Handle(ID_SAVE_SET_AS, [this] { doc_.SaveSet(true); });
     commands_->Handle(ID_CUT_PANEL, [this] { doc_.CutPanels(); });
     commands_->Handle(ID_COPY_PANEL, [this] { doc_.CopyPanels(); });

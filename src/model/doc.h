@@ -168,6 +168,9 @@ public:
     bool ReadSetFile(Set& set, std::string path, bool append, bool noLocate);
     bool WriteSetFile(Set& set, const std::string& path);
     bool OpenSet(const std::string& path, Element* scene, bool append, bool noLocate);
+    // Set > Open Set / Append Set: a set file the user chooses, for the scene at the current
+    // frame.
+    void ChooseSet(bool append);
     bool SaveSet(bool askName, Element* scene = nullptr);
     void NewSet();
     enum class PanelKind { Wall, Floor };

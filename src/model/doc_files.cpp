@@ -130,7 +130,7 @@ void CDoc::OpenDocumentFile(const std::string& path) {
         LoadShow(path);
     } else if (Element* scene = FindSceneAt(currentFrame_)) {
         if (type == FileType::Set)
-            OpenSet(path, scene, false, false);
+            Modified = OpenSet(path, scene, false, false) || Modified;
         else
             AddElement(ElementKind::Actor, scene->StartFrame, scene->EndFrame, path);
     }

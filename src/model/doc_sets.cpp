@@ -77,6 +77,13 @@ bool CDoc::OpenSet(const std::string& path, Element* scene, bool append, bool no
     return true;
 }
 
+void CDoc::ChooseSet(bool append) {
+    // The scene now names the chosen file, or holds its panels too: the show has changed.
+    if (OpenSet({}, FindSceneAt(currentFrame_), append, false))
+        Modified = true;
+    RedrawViews();
+}
+
 bool CDoc::SaveSet(bool askName, Element* scene) {
     if (!scene)
         scene = FindSceneAt(currentFrame_);
@@ -89,6 +96,9 @@ bool CDoc::SaveSet(bool askName, Element* scene) {
         prompter_.AskSaveFile({kSetFilter, DialogFolder(), scene->FilePath(), "set", true});
     if (!path)
         return false;
+    // The show names its sets' files: a set saved under a new name changes the show.
+    if (*path != scene->FilePath())
+        Modified = true;
     scene->SetFilePath(*path);
     return WriteSetFile(set, *path);
 }
@@ -97,6 +107,7 @@ void CDoc::NewSet() {
     Element* scene = FindSceneAt(currentFrame_);
     if (!scene || !scene->GetSet() || !prompter_.AskYesNo("Are you sure?"))
         return;
+    SaveUndo(scene); // the show no longer names the set's file
     scene->GetSet()->ClearSet();
     scene->SetFilePath({});
     RedrawViews();

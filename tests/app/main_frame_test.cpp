@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -143,28 +144,55 @@ TEST_F(MainFrame, ClosingAfterACommandThatChangedTheShowOffersToSaveIt) {
     struct Case {
         const char* what;
         std::vector<int> commands; // the last after a save
+        std::deque<bool> answers;
         std::vector<std::string> questions;
     };
+    // A set file to open, as Save Set As writes one. A new panel asks for its picture first.
+    const std::string set = (dir / "walls.set").string();
+    {
+        prompter.files = {std::nullopt, set};
+        CShowApp& app = StartApp();
+        app.MainFrame().Commands().Action(ID_ADD_WALL_PANEL)->trigger();
+        app.MainFrame().Commands().Action(ID_SAVE_SET_AS)->trigger();
+        ASSERT_TRUE(std::filesystem::exists(set));
+    }
     const Case cases[] = {
-        {"Add New Scene", {ID_ADD_SCENE}, {"Save changes to Show File?"}},
+        {"Add New Scene", {ID_ADD_SCENE}, {false}, {"Save changes to Show File?"}},
+        {"Open Set", {ID_OPEN_SET}, {false}, {"Save changes to Show File?"}},
+        {"Append Set", {ID_APPEND_SET}, {false}, {"Save changes to Show File?"}},
+        {"Save Set As",
+         {ID_ADD_WALL_PANEL, ID_SAVE_SET_AS},
+         {false},
+         {"Save changes to Show File?"}},
+        {"New Set",
+         {ID_ADD_WALL_PANEL, ID_NEW_SET},
+         {true, false},
+         {"Are you sure?", "Save changes to Show File?"}},
         {"Undo of a saved panel",
          {ID_ADD_WALL_PANEL, ID_ADD_WALL_PANEL, ID_EDIT_UNDO},
+         {false, false},
          {"Save changes to Set File?", "Save changes to Show File?"}},
         {"Redo of a saved panel",
          {ID_ADD_WALL_PANEL, ID_ADD_WALL_PANEL, ID_EDIT_UNDO, ID_EDIT_REDO},
+         {false, false},
          {"Save changes to Set File?", "Save changes to Show File?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompter.questions.clear();
-        prompter.yesNo = {false, false};
+        prompter.yesNo = c.answers;
+        prompter.files.clear();
+        for (const int command : c.commands)
+            if (command == ID_ADD_WALL_PANEL)
+                prompter.files.push_back(std::nullopt);
+        prompter.files.push_back(set); // for Open, Append and Save Set As
         CShowApp& app = StartApp();
         for (size_t i = 0; i < c.commands.size(); ++i) {
             if (i + 1 == c.commands.size()) { // a save leaves nothing changed
                 app.Doc().Modified = false;
                 for (int scene = 0; scene < app.Doc().SceneCount(); ++scene)
-                    if (Set* set = app.Doc().Scene(scene)->GetSet())
-                        set->Modified = false;
+                    if (Set* sceneSet = app.Doc().Scene(scene)->GetSet())
+                        sceneSet->Modified = false;
             }
             app.MainFrame().Commands().Action(c.commands[i])->trigger();
         }
