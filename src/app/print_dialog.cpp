@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +73,7 @@ CPrintDlg::CPrintDlg(CDoc& doc, StoryboardPrinting& printing, QWidget* parent)
     // The keyboard goes from the frames to their buttons and the caption, then to what the
     // pages show and the dialog's own buttons; Tab leaves the caption box.
     caption_->setTabChangesFocus(true);
+    caption_->installEventFilter(this);
     QWidget* order[] = {frames_,     addFrame,      removeFrame,   caption_,      title_,
                         showImages_, showCaptions_, showBlocking_, showTimecode_, largeImages_,
                         preview,     print,         cancel};
@@ -163,7 +165,19 @@ void CPrintDlg::CaptionEdited() {
     const int caption = SelectedCaption();
     if (caption < 0)
         return;
+    // A caption is one line of the show: a line break pasted in becomes a space.
+    const QString typed = caption_->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::string& text = doc_.Captions[static_cast<size_t>(caption)];
-    text = CaptionTimecode(text) + caption_->toPlainText().toStdString();
+    text = CaptionTimecode(text) + typed.toStdString();
     doc_.Modified = true;
+}
+
+bool CPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Return in the caption box starts no new line: what is typed is the caption already.
+    if (watched == caption_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -25,6 +25,9 @@ public:
     void AddFrame();
     void RemoveFrame();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillFrames();
     void SelectionChanged();

@@ -211,7 +211,11 @@ std::string EncodeShowFile(const Element& root, const std::vector<std::string>& 
     WriteTree(stored, record, root);
     AppendTextMode(stored, std::to_string(captions.size()) + " CAPTIONS\n");
     for (const std::string& caption : captions) {
-        AppendTextMode(stored, TextForFile(caption));
+        // Each caption is one line: a line break inside one (JSON can hold it) would read
+        // back as a caption of its own.
+        std::string line = caption;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        AppendTextMode(stored, TextForFile(line));
         stored += "\r\n";
     }
     return stored;

@@ -132,8 +132,11 @@ TEST_F(PrintScreenTest, TheDialogAddsCaptionsAndRemovesFramesAndPrintsThemToAFil
         Act(screen, {"key", "shift+Tab"});
         Act(screen, {"key", "space"});
     };
+    // Return in the caption box starts no second caption line.
     addFrame(2);
-    Act(screen, {"type", "Sixty"});
+    Act(screen, {"type", "Six"});
+    Act(screen, {"key", "Return"});
+    Act(screen, {"type", "ty"});
     addFrame(1);
     Act(screen, {"type", "Thirty"});
     // Frame 30 again: it has a caption already, so nothing is added and the keys stay on Add

@@ -97,6 +97,19 @@ TEST_F(ShowFileTest, RecordLayoutAndTextMode) {
     EXPECT_TRUE(show.Captions.empty());
 }
 
+// A caption is one line of the file: one that holds a line break (a JSON show can) is written
+// with a space there, so the show reads back with the same captions at the same frames.
+TEST_F(ShowFileTest, ACaptionWithALineBreakStaysOneCaption) {
+    doc.ResetShow(true);
+    const std::vector<std::string> captions = {"00:00:01:00Line one\nLine two",
+                                               "00:00:02:00Return\r kept"};
+    LoadedShow show;
+    bool truncated = true;
+    ASSERT_TRUE(Decode(EncodeShowFile(doc.GetRoot(), captions), show, truncated));
+    EXPECT_EQ(show.Captions, (std::vector<std::string>{"00:00:01:00Line one Line two",
+                                                       "00:00:02:00Return\r kept"}));
+}
+
 TEST_F(ShowFileTest, VersionTwoScenesGetFourCamerasWithTheScenesKeys) {
     std::string logical =
         Record({2, 0, "Root", "", 0, 0x7FFFFFFF, 4, {}}) +
