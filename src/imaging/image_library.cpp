@@ -73,9 +73,11 @@ std::optional<DecodedImage> DecodeWithLibrary(const std::string& path, const cha
         decoded.height = static_cast<int>(image.rows());
         if (decoded.width < 1 || decoded.height < 1)
             return std::nullopt;
-        decoded.rgb.resize(static_cast<size_t>(decoded.width) * decoded.height * 3);
-        image.write(0, 0, image.columns(), image.rows(), "RGB", Magick::CharPixel,
-                    decoded.rgb.data());
+        decoded.channels = image.matte() ? 4 : 3;
+        decoded.pixels.resize(static_cast<size_t>(decoded.width) * decoded.height *
+                              static_cast<size_t>(decoded.channels));
+        image.write(0, 0, image.columns(), image.rows(), decoded.channels == 4 ? "RGBA" : "RGB",
+                    Magick::CharPixel, decoded.pixels.data());
         return decoded;
     } catch (const std::exception&) {
         return std::nullopt;

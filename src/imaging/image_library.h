@@ -6,10 +6,10 @@
 #include <vector>
 
 // The image library the program hands JPEG, GIF, bitmap, PNG, TIFF, PCX and WMF files to
-// (GraphicsMagick). Decoding gives the picture's rows top row first, packed, 3 bytes a pixel in
-// red, green, blue order. The library runs with limits on size and memory, so that a hostile
-// file fails instead of exhausting the machine; a picture's size can be read from its header
-// before it is decoded.
+// (GraphicsMagick). Decoding gives the picture's rows top row first, packed, in red, green, blue
+// order, and alpha after them where the file has an alpha channel (a PNG, TIFF or GIF cut-out). The
+// library runs with limits on size and memory, so that a hostile file fails instead of exhausting
+// the machine; a picture's size can be read from its header before it is decoded.
 
 struct ImageSize {
     int width = 0;
@@ -19,7 +19,8 @@ struct ImageSize {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;
+    int channels = 3; // 3 red, green, blue; 4 with alpha
+    std::vector<uint8_t> pixels;
 };
 
 // `format` is the decoder to use ("JPEG", "GIF", "BMP", "PNG", "TIFF", "PCX", "WMF"), chosen

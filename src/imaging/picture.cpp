@@ -207,18 +207,24 @@ bool CPicture::LoadWithImageLibrary(const std::string& path, const char* format,
     if (!image || image->width > kMaxReadSide || image->height > kMaxReadSide)
         return false;
     const int w = image->width, h = image->height;
-    if (!Create(RoundedSize(w, roundTo), RoundedSize(h, roundTo), 24))
+    // A cut-out keeps its alpha in a 32-bit picture, which textures take as the card's own.
+    const int n = image->channels;
+    if (!Create(RoundedSize(w, roundTo), RoundedSize(h, roundTo), n * 8))
         return false;
     ImageWidth = static_cast<uint16_t>(w);
     ImageHeight = static_cast<uint16_t>(h);
-    // Content at the top left; padding on the right and at the bottom.
+    // Content at the top left; padding on the right and at the bottom. Bytes go blue, green,
+    // red (and alpha), as a bitmap keeps them.
     for (int r = 0; r < h; ++r) {
-        const uint8_t* in = image->rgb.data() + static_cast<size_t>(r) * static_cast<size_t>(w) * 3;
+        const uint8_t* in = image->pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(w) *
+                                                       static_cast<size_t>(n);
         uint8_t* out = Row(height_ - 1 - r);
         for (int x = 0; x < w; ++x) {
-            out[x * 3] = in[x * 3 + 2];
-            out[x * 3 + 1] = in[x * 3 + 1];
-            out[x * 3 + 2] = in[x * 3];
+            out[x * n] = in[x * n + 2];
+            out[x * n + 1] = in[x * n + 1];
+            out[x * n + 2] = in[x * n];
+            if (n == 4)
+                out[x * n + 3] = in[x * n + 3];
         }
     }
     return true;

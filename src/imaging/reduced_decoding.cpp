@@ -30,14 +30,16 @@ std::optional<DecodedImage> DecodeAtReducedSize(const std::string& path, const c
     // The decoder is named, so the file's contents cannot choose another one.
     reader.setAutoDetectImageFormat(false);
     reader.setScaledSize(QSize(size.width, size.height));
-    const QImage image = reader.read().convertToFormat(QImage::Format_RGB888);
+    QImage image = reader.read();
+    const bool alpha = image.hasAlphaChannel();
+    image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     if (image.isNull() || image.width() != size.width || image.height() != size.height)
         return std::nullopt;
-    DecodedImage decoded{size.width, size.height, {}};
-    const size_t rowBytes = static_cast<size_t>(size.width) * 3;
-    decoded.rgb.resize(rowBytes * static_cast<size_t>(size.height));
+    DecodedImage decoded{size.width, size.height, alpha ? 4 : 3, {}};
+    const size_t rowBytes = static_cast<size_t>(size.width) * static_cast<size_t>(decoded.channels);
+    decoded.pixels.resize(rowBytes * static_cast<size_t>(size.height));
     for (int y = 0; y < size.height; ++y)
-        std::memcpy(decoded.rgb.data() + rowBytes * static_cast<size_t>(y), image.constScanLine(y),
-                    rowBytes);
+        std::memcpy(decoded.pixels.data() + rowBytes * static_cast<size_t>(y),
+                    image.constScanLine(y), rowBytes);
     return decoded;
 }

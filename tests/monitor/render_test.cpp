@@ -96,6 +96,35 @@ TEST_F(RenderTest, KeyedActorShowsWhatIsBehindAndTransparencyBlends) {
     EXPECT_NEAR(blended.blue(), 128, 3);
 }
 
+// A cut-out with an alpha channel (transparent but for a white middle), with the default "Use
+// Alpha", shows the wall behind its transparent parts, as a PNG, a TIFF and a GIF alike.
+TEST_F(RenderTest, ACutOutShowsTheWallThroughItsTransparentParts) {
+    QImage card(64, 64, QImage::Format_ARGB32);
+    card.fill(Qt::transparent);
+    for (int y = 24; y < 40; ++y)
+        for (int x = 24; x < 40; ++x)
+            card.setPixelColor(x, y, Qt::white);
+    const auto png = dir / "cutout.png";
+    ASSERT_TRUE(card.save(QString::fromStdString(png.string())));
+    for (const char* extension : {".png", ".tif", ".gif"}) {
+        SCOPED_TRACE(extension);
+        const auto picture = dir / (std::string("cutout") + extension);
+        if (picture != png) {
+            ASSERT_EQ(RunCommand("gm", {"convert", png.string(), picture.string()}).exitCode, 0);
+        }
+        const json actor = {
+            {"kind", "Actor"},
+            {"file", picture.string()},
+            {"end", 300},
+            {"keys",
+             json::array({{{"channels", {2000, -140, 2200, 400, 400, 0, 0, 0, 0, 0, 0, 0}}}})}};
+        const QImage shown =
+            Render(Show(kCamera, json::array({Wall(0x00FF00, -3)}), json::array({actor})));
+        EXPECT_EQ(shown.pixelColor(80, 60), QColor(255, 255, 255)) << "the card's middle";
+        EXPECT_EQ(shown.pixelColor(5, 5), QColor(0, 255, 0)) << "the wall through the cut-out";
+    }
+}
+
 TEST_F(RenderTest, GridFloorGreysAlternate) {
     json down = kCamera; // looking straight down from high above the stage's middle
     down[0] = 2000;
