@@ -5,6 +5,7 @@
 #include "model/doc.h"
 #include "model/show_files.h"
 #include "model/text.h"
+#include "model/timecode.h"
 #include "platform/atomic_file.h"
 #include "script/cast_staging.h"
 #include "script/rtf_writer.h"
@@ -113,6 +114,8 @@ bool ScreenplayShowBuilder::AddScene(const ScreenplayScene& text, int position,
     }
     lastLabel_ = FittingLabel(QStringLiteral("SCENE ") + number + u' ' + text.heading);
     scene->SetLabel(lastLabel_);
+    // A caption at each scene's start: the storyboard shows the scene with its cast.
+    doc_.Captions.push_back(FormatTimecode(scene->StartFrame, doc_.FrameRate) + lastLabel_);
     PlaceCast(*scene, Speakers(text));
     AddScript(*scene, text, number);
     return true;

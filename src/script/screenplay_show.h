@@ -14,7 +14,8 @@ class CDoc;
 // splits a label. A scene lasts as long as its words of action and dialogue take at 2.5 words
 // a second, in whole seconds and at least 3. Each character who speaks in it stands in it as
 // an actor, a card with their name, where StageCast puts them, and a Script element over the
-// whole scene holds its text laid out as a screenplay (SceneScript).
+// whole scene holds its text laid out as a screenplay (SceneScript). A caption at the start of
+// each scene, its label, has the storyboard show every scene with its cast.
 //
 // The files go beside the show: each scene's script as NAME-scene-NUMBER.rtf and the cards,
 // one a character, as PNG files in the folder NAME-cards.
