@@ -86,7 +86,8 @@ bool FdxReader::Read(ScreenplayError& error) {
         }
     }
     if (xml_.hasError()) {
-        error = {static_cast<int>(xml_.lineNumber()), static_cast<int>(xml_.columnNumber()),
+        // Columns are counted from 1, as editors count them.
+        error = {static_cast<int>(xml_.lineNumber()), static_cast<int>(xml_.columnNumber()) + 1,
                  xml_.errorString()};
         return false;
     }
@@ -97,11 +98,9 @@ bool FdxReader::Read(ScreenplayError& error) {
     return true;
 }
 
+// The script's own content, not the title page's (which has a <Content> of its own).
 bool FdxReader::InContent() const {
-    for (const OpenElement& element : elements_)
-        if (element.name == QStringLiteral("Content"))
-            return true;
-    return false;
+    return elements_.size() >= 2 && elements_[1].name == QStringLiteral("Content");
 }
 
 bool FdxReader::Start() {

@@ -67,8 +67,9 @@ bool HasLetter(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// Runs in the styles that "*", "**", "***" and "_" mark. A mark opens a style only when the
-// same mark closes it later on; a lone one, or one escaped with "\", is text.
+// Runs in the styles that "*", "**", "***" and "_" mark. A mark opens a style before text
+// ("5 * 3" marks nothing) when the same mark closes it after text later on; a lone mark, or
+// one escaped with "\\", is text.
 class EmphasisParser {
 public:
     explicit EmphasisParser(const QString& text) : text_(text) {}
@@ -91,6 +92,18 @@ public:
     }
 
 private:
+    bool TextBefore(qsizetype at) const { return at > 0 && !text_[at - 1].isSpace(); }
+    bool TextAfter(qsizetype at) const { return at < text_.size() && !text_[at].isSpace(); }
+
+    // Whether `mark` closes after text somewhere from `from` on.
+    bool ClosesLater(const QString& mark, qsizetype from) const {
+        for (qsizetype at = text_.indexOf(mark, from); at >= 0;
+             at = text_.indexOf(mark, at + mark.size()))
+            if (TextBefore(at))
+                return true;
+        return false;
+    }
+
     // Takes the mark at `at` as a style change or as text; the index of its last character.
     qsizetype Mark(qsizetype at) {
         const QChar c = text_[at];
@@ -102,7 +115,9 @@ private:
                              : length == 1 ? style_.italic
                              : length == 2 ? style_.bold
                                            : style_.bold && style_.italic;
-        if (!closing && text_.indexOf(mark, at + length) < 0) {
+        const bool takes =
+            closing ? TextBefore(at) : TextAfter(at + length) && ClosesLater(mark, at + length + 1);
+        if (!takes) {
             pending_ += mark;
             return at + length - 1;
         }
