@@ -3,6 +3,7 @@
 #include "cli/image_output.h"
 #include "cli/verbs.h"
 
+#include "model/show_files.h"
 #include "script/screenplay_file.h"
 #include "script/screenplay_show.h"
 
@@ -36,6 +37,8 @@ int RunScreenplay(const std::vector<std::string>& args) {
         return Fail("screenplay: give one screenplay and -o OUT.shw; see --help");
     const std::string in = arguments.Operands()[0];
     const std::string out = *arguments.Value("o");
+    if (ShowFileTypeOf(out) == ShowFileType::Unknown)
+        return Fail("screenplay: " + out + ": not a show file type (expected .shw or .json)");
     Screenplay screenplay;
     std::string error;
     if (!ReadScreenplayFile(in, screenplay, error))
