@@ -9,6 +9,7 @@
 #include "script/cast_staging.h"
 #include "script/fountain_reader.h"
 #include "script/scene_exchange.h"
+#include "script/screenplay_import.h"
 #include "script/screenplay_show.h"
 #include "script/script_file.h"
 
@@ -253,5 +254,56 @@ INSTANTIATE_TEST_SUITE_P(
                       StagingCase{"Two", 2, false}, StagingCase{"Seven", 7, false},
                       StagingCase{"Twenty", 20, false}, StagingCase{"ThreeFromAbove", 3, true}),
     CaseName());
+
+} // namespace
+
+namespace {
+
+// Import Screenplay on a show that has a scene of its own, "KEPT", changed and not saved.
+class ScreenplayImportTest : public DocFixture {
+protected:
+    ScreenplayImportTest() {
+        doc.NewScene(300)->SetLabel("KEPT");
+        doc.Modified = true;
+        WriteText(dir / "lighthouse.fountain", kLighthouseFountain);
+    }
+    std::string Screenplay() const { return PathIn("lighthouse.fountain"); }
+};
+
+TEST_F(ScreenplayImportTest, OffersToSaveThenMakesTheShowBesideTheScreenplayAndOpensIt) {
+    prompter.yesNo = {false};
+    prompter.files = {Screenplay(), PathIn("lighthouse.shw")};
+    ASSERT_TRUE(ImportScreenplay(doc));
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{"Save changes to Show File?"});
+    ASSERT_EQ(prompter.dialogs.size(), 2u);
+    EXPECT_EQ(prompter.dialogs[1].initialFolder, PathIn(""));
+    EXPECT_EQ(prompter.dialogs[1].initialName, "lighthouse.shw");
+    EXPECT_TRUE(prompter.dialogs[1].confirmOverwrite);
+    EXPECT_EQ(doc.ShowPath, PathIn("lighthouse.shw"));
+    EXPECT_FALSE(doc.Modified);
+    ASSERT_EQ(doc.SceneCount(), 3);
+    EXPECT_EQ(doc.Scene(2)->Label(), "SCENE 3 THE STAIRS");
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1", ""), PathIn("lighthouse.shw"));
+    EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(ScreenplayImportTest, AScreenplayThatCannotBeReadSaysWhereAndChangesNothing) {
+    WriteText(dir / "cut.fdx", std::string(kLighthouseFdx).substr(0, 700));
+    prompter.yesNo = {false};
+    EXPECT_FALSE(ImportScreenplay(doc, PathIn("cut.fdx")));
+    EXPECT_EQ(prompter.errors,
+              std::vector<std::string>{PathIn("cut.fdx") +
+                                       ": line 16, column 60: Premature end of document."});
+    EXPECT_EQ(doc.Scene(0)->Label(), "KEPT");
+    EXPECT_TRUE(doc.Modified);
+}
+
+TEST_F(ScreenplayImportTest, CancellingWhereTheShowGoesWritesNothing) {
+    prompter.yesNo = {false};
+    const std::vector<std::string> before = Folder(dir.Path());
+    EXPECT_FALSE(ImportScreenplay(doc, Screenplay()));
+    EXPECT_EQ(Folder(dir.Path()), before);
+    EXPECT_EQ(doc.Scene(0)->Label(), "KEPT");
+}
 
 } // namespace
