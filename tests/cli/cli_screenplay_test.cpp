@@ -3,7 +3,7 @@
 
 #include "cli_support.h"
 
-#include "script/screenplay_fixture.h"
+#include "support/screenplay_fixture.h"
 
 #include "support/case_name.h"
 

@@ -2,7 +2,7 @@
 // of one screenplay read the same, fountain-js reads the Fountain form as we do, and damaged
 // or foreign input is refused with the place where it went wrong.
 
-#include "screenplay_fixture.h"
+#include "support/screenplay_fixture.h"
 
 #include "script/fdx_reader.h"
 #include "script/fountain_reader.h"

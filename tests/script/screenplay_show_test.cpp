@@ -2,7 +2,7 @@
 // in front of the camera, each scene's script laid out as a screenplay, and files written all
 // together or not at all.
 
-#include "screenplay_fixture.h"
+#include "support/screenplay_fixture.h"
 
 #include "imaging/name_card.h"
 #include "model/motion.h"
