@@ -8,11 +8,11 @@ namespace {
 constexpr double kPixelsPerInch = 96; // as the document lays text out
 constexpr double kFontPoints = 12;
 
-// Where a part stands, in inches from the left and the right of the text; the text of a page
-// is six inches wide.
+// Where a part starts, in inches from the left of the text, as on a screenplay's page. Their
+// right ends are left to the width the text has: the script window is often far narrower than
+// a page, and dialogue held to its page column there would run a word a line.
 struct Column {
     double left = 0;
-    double right = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool spaced = true; // a blank line before it
 };
@@ -20,15 +20,15 @@ struct Column {
 Column ColumnOf(const ScreenplayParagraph& paragraph) {
     switch (paragraph.part) {
     case ScreenplayPart::Character:
-        return {2.2, 0, Qt::AlignLeft, true};
+        return {2.2, Qt::AlignLeft, true};
     case ScreenplayPart::Parenthetical:
-        return {1.6, 1.9, Qt::AlignLeft, false};
+        return {1.6, Qt::AlignLeft, false};
     case ScreenplayPart::Dialogue:
-        return {1.0, 1.5, Qt::AlignLeft, false};
+        return {1.0, Qt::AlignLeft, false};
     case ScreenplayPart::Transition:
-        return {0, 0, Qt::AlignRight, true};
+        return {0, Qt::AlignRight, true};
     case ScreenplayPart::Action:
-        return {0, 0, paragraph.centred ? Qt::AlignHCenter : Qt::AlignLeft, true};
+        return {0, paragraph.centred ? Qt::AlignHCenter : Qt::AlignLeft, true};
     case ScreenplayPart::Shot:
         break;
     }
@@ -59,7 +59,6 @@ private:
     void Block(const std::vector<ScreenplayRun>& runs, const Column& column) {
         QTextBlockFormat look;
         look.setLeftMargin(column.left * kPixelsPerInch);
-        look.setRightMargin(column.right * kPixelsPerInch);
         look.setAlignment(column.alignment);
         if (first_)
             cursor_.setBlockFormat(look);

@@ -165,11 +165,11 @@ TEST_F(ScreenplayShowTest, TheScriptIsLaidOutAsAScreenplayPage) {
         {"TOMÁS polishes the lens.", 0, 0, false},
         {"", 0, 0, false},
         {"TOMÁS", 2.2, 0, false},
-        {"(quietly)", 1.6, 1.9, false},
-        {"She's late again.", 1.0, 1.5, false},
+        {"(quietly)", 1.6, 0, false},
+        {"She's late again.", 1.0, 0, false},
         {"", 0, 0, false},
         {"McCLANE", 2.2, 0, false},
-        {"Not tonight, she isn't.", 1.0, 1.5, false},
+        {"Not tonight, she isn't.", 1.0, 0, false},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
