@@ -117,6 +117,28 @@ TEST_F(ScreenplayShowTest, EachHeadingIsASceneLabelledWithItsNumberAndTimedByIts
                   "lighthouse-scene-7A.rtf", "lighthouse.shw"}));
 }
 
+// Two scenes numbered alike, two names that make the same file name, a scene where nobody
+// speaks and a heading too long for a label.
+TEST_F(ScreenplayShowTest, FilesStayApartAndLabelsFit) {
+    Screenplay screenplay;
+    ScreenplayError error;
+    const std::string longHeading = "INT. " + std::string(200, 'H');
+    ASSERT_TRUE(ReadFountain("INT. A #1#\n\nMR.X\nHi.\n\nMR X\nHo.\n\nINT. B #1#\n\n"
+                             "Nobody speaks here.\n\n" +
+                                 longHeading + "\n",
+                             screenplay, error));
+    std::string problem;
+    ASSERT_TRUE(Make(screenplay, "s.json", problem)) << problem;
+    EXPECT_EQ(
+        Folder(dir.Path()),
+        (std::vector<std::string>{"s-cards", "s-cards/MR_X-2.png", "s-cards/MR_X.png",
+                                  "s-scene-1-2.rtf", "s-scene-1.rtf", "s-scene-3.rtf", "s.json"}));
+    ASSERT_EQ(doc.SceneCount(), 3);
+    EXPECT_EQ(doc.Scene(0)->GetChild(5)->FilePath(), (dir / "s-cards/MR_X-2.png").string());
+    EXPECT_EQ(doc.Scene(1)->ChildCount(), 5); // four cameras and the script
+    EXPECT_EQ(doc.Scene(2)->Label(), ("SCENE 3 " + longHeading).substr(0, 128));
+}
+
 TEST_F(ScreenplayShowTest, ScenesTakeWholeSecondsAtTheShowsFrameRate) {
     profile.Write(Settings::FrameRate, 2500);
     CDoc atTwentyFive(profile, prompter);
