@@ -1,6 +1,7 @@
 #include "script/fountain_reader.h"
 
 #include "model/code_page.h"
+#include "script/fountain_emphasis.h"
 
 #include <QRegularExpression>
 
@@ -67,90 +68,9 @@ bool HasLetter(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// Runs in the styles that "*", "**", "***" and "_" mark. A mark opens a style before text
-// ("5 * 3" marks nothing) when the same mark closes it after text later on; a lone mark, or
-// one escaped with "\\", is text.
-class EmphasisParser {
-public:
-    explicit EmphasisParser(const QString& text) : text_(text) {}
-
-    ScreenplayParagraph Parse(ScreenplayPart part) {
-        paragraph_.part = part;
-        for (qsizetype i = 0; i < text_.size(); ++i) {
-            const QChar c = text_[i];
-            if (c == u'\\' && i + 1 < text_.size() &&
-                (text_[i + 1] == u'*' || text_[i + 1] == u'_'))
-                pending_ += text_[++i];
-            else if (c == u'*' || c == u'_')
-                i = Mark(i);
-            else
-                pending_ += c;
-        }
-        Flush();
-        TrimRuns(paragraph_);
-        return paragraph_;
-    }
-
-private:
-    bool TextBefore(qsizetype at) const { return at > 0 && !text_[at - 1].isSpace(); }
-    bool TextAfter(qsizetype at) const { return at < text_.size() && !text_[at].isSpace(); }
-
-    // Whether `mark` closes after text somewhere from `from` on.
-    bool ClosesLater(const QString& mark, qsizetype from) const {
-        for (qsizetype at = text_.indexOf(mark, from); at >= 0;
-             at = text_.indexOf(mark, at + mark.size()))
-            if (TextBefore(at))
-                return true;
-        return false;
-    }
-
-    // Takes the mark at `at` as a style change or as text; the index of its last character.
-    qsizetype Mark(qsizetype at) {
-        const QChar c = text_[at];
-        qsizetype length = 1;
-        while (c == u'*' && length < 3 && at + length < text_.size() && text_[at + length] == c)
-            ++length;
-        const QString mark = text_.mid(at, length);
-        const bool closing = c == u'_'     ? style_.underline
-                             : length == 1 ? style_.italic
-                             : length == 2 ? style_.bold
-                                           : style_.bold && style_.italic;
-        const bool takes =
-            closing ? TextBefore(at) : TextAfter(at + length) && ClosesLater(mark, at + length + 1);
-        if (!takes) {
-            pending_ += mark;
-            return at + length - 1;
-        }
-        Flush();
-        if (c == u'_')
-            style_.underline = !closing;
-        if (c == u'*' && length != 2)
-            style_.italic = !closing;
-        if (c == u'*' && length != 1)
-            style_.bold = !closing;
-        return at + length - 1;
-    }
-
-    void Flush() {
-        ScreenplayRun run = style_;
-        run.text = pending_;
-        AddRun(paragraph_, run);
-        pending_.clear();
-    }
-
-    const QString& text_;
-    ScreenplayParagraph paragraph_;
-    ScreenplayRun style_;
-    QString pending_;
-};
-
-ScreenplayParagraph Styled(ScreenplayPart part, const QString& text) {
-    return EmphasisParser(text).Parse(part);
-}
-
 // Text without its emphasis marks: headings and cues are plain.
 QString Plain(const QString& text) {
-    return PlainText(Styled(ScreenplayPart::Action, text));
+    return PlainText(FountainParagraph(ScreenplayPart::Action, text));
 }
 
 class FountainReader {
@@ -229,18 +149,19 @@ bool FountainReader::Heading(const QString& line) {
 
 bool FountainReader::Transition(const QString& line) {
     if (line.startsWith(u'>') && line.endsWith(u'<')) {
-        ScreenplayParagraph centred = Styled(ScreenplayPart::Action, line.mid(1).chopped(1));
+        ScreenplayParagraph centred =
+            FountainParagraph(ScreenplayPart::Action, line.mid(1).chopped(1));
         centred.centred = true;
         Add(std::move(centred));
         return true;
     }
     if (line.startsWith(u'>')) {
-        Add(Styled(ScreenplayPart::Transition, line.mid(1)));
+        Add(FountainParagraph(ScreenplayPart::Transition, line.mid(1)));
         return true;
     }
     if (!line.endsWith(QStringLiteral("TO:")) || HasLowerCase(line))
         return false;
-    Add(Styled(ScreenplayPart::Transition, line));
+    Add(FountainParagraph(ScreenplayPart::Transition, line));
     return true;
 }
 
@@ -258,18 +179,18 @@ bool FountainReader::Dialogue(const QStringList& lines) {
     const QString name = SpeakerName(cue);
     if (!forced && (!HasLetter(name) || HasLowerCase(name)))
         return false;
-    Add(Styled(ScreenplayPart::Character, Plain(cue)));
+    Add(FountainParagraph(ScreenplayPart::Character, Plain(cue)));
     QStringList spoken;
     const auto speak = [&] {
         if (!spoken.isEmpty())
-            Add(Styled(ScreenplayPart::Dialogue, spoken.join(kLineBreak)));
+            Add(FountainParagraph(ScreenplayPart::Dialogue, spoken.join(kLineBreak)));
         spoken.clear();
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.startsWith(u'(') && line.endsWith(u')')) {
             speak();
-            Add(Styled(ScreenplayPart::Parenthetical, line));
+            Add(FountainParagraph(ScreenplayPart::Parenthetical, line));
         } else {
             spoken.push_back(line);
         }
@@ -287,7 +208,7 @@ void FountainReader::Action(const QStringList& lines) {
             kept.remove(0, 1);
         text.push_back(kept);
     }
-    Add(Styled(ScreenplayPart::Action, text.join(kLineBreak)));
+    Add(FountainParagraph(ScreenplayPart::Action, text.join(kLineBreak)));
 }
 
 // What comes before the first heading belongs to no scene.
