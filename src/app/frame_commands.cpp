@@ -18,6 +18,7 @@
 #include "platform/prompter.h"
 #include "playback/player.h"
 #include "playback/timecode_asker.h"
+#include "script/screenplay_import.h"
 #include "script/script_window.h"
 #include "stage/stage_view.h"
 #include "timeline/timeline_view.h"
@@ -48,6 +49,7 @@ struct Flip {
 void CMainFrame::WireFileCommands() {
     commands_->Handle(ID_FILE_NEW, [this] { doc_.NewShow(); });
     commands_->Handle(ID_FILE_OPEN, [this] { doc_.OpenShow(); });
+    commands_->Handle(ID_IMPORT_SCREENPLAY, [this] { ImportScreenplayFrom(std::nullopt); });
     commands_->Handle(ID_FILE_SAVE, [this] { doc_.SaveShow(); });
     commands_->Handle(ID_FILE_SAVE_AS, [this] { doc_.SaveShowAs(); });
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +262,17 @@ void CMainFrame::RefreshRecentFiles() {
     }
 }
 
+void CMainFrame::ImportScreenplayFrom(const std::optional<std::string>& path) {
+    if (ImportScreenplay(doc_, path))
+        stage_->ShowOpened();
+    commands_->Update();
+}
+
 void CMainFrame::OpenFile(const std::string& path) {
+    if (FileTypeOf(path) == FileType::Screenplay) {
+        ImportScreenplayFrom(path);
+        return;
+    }
     // A show too large for the memory left is read into a copy that never replaces the open
     // one: it stays as it was.
     try {

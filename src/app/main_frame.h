@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BatchRecorder;
@@ -48,7 +49,8 @@ public:
     QToolBar& ToolBar() { return *toolbar_; }
 
     // Opens a show, a set or a picture by its type (the command line, dropped files and the
-    // recent-file list come here); a show that opens goes to the top of the recent files.
+    // recent-file list come here); a show that opens goes to the top of the recent files. A
+    // screenplay becomes a new show.
     void OpenFile(const std::string& path);
     // The toolbar's wall and floor buttons are there only outside rostrum mode.
     void ShowPanelButtons();
@@ -93,6 +95,8 @@ private:
     void WireScriptCommands();
     // Add Script: a script over the whole scene under the current frame, shown at once.
     void AddScript();
+    // Import Screenplay: a new show from the screenplay given, or from one the user chooses.
+    void ImportScreenplayFrom(const std::optional<std::string>& path);
     void RefreshRecentFiles();
     std::string RecentFile(int index) const;
     void FollowPlayerSettings();

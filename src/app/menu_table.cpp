@@ -19,6 +19,8 @@ constexpr MenuRow Separator(const char* menu) {
 constexpr auto kMenu = std::to_array<MenuRow>({
     Item("&File", ID_FILE_NEW, "&New Show\tCtrl+N", "Create a new show\nNew"),
     Item("&File", ID_FILE_OPEN, "&Open Show...\tCtrl+O", "Open an existing show\nOpen"),
+    Item("&File", ID_IMPORT_SCREENPLAY, "&Import Screenplay...",
+         "Make a new show from a Fountain or Final Draft screenplay\nImport Screenplay"),
     Item("&File", ID_FILE_SAVE, "&Save Show\tCtrl+S", "Save the script with timings added"),
     Item("&File", ID_FILE_SAVE_AS, "Save Show &As...", "Save the show with a new name\nSave As"),
     Separator("&File"),

@@ -2,7 +2,7 @@
 
 #include "model/text.h"
 
-const std::array<FileTypeExtensions, 7> kFileTypes{{
+const std::array<FileTypeExtensions, 8> kFileTypes{{
     {FileType::Show, {".shw"}},
     {FileType::JsonShow, {".json"}},
     {FileType::Set, {".set"}},
@@ -10,6 +10,7 @@ const std::array<FileTypeExtensions, 7> kFileTypes{{
     {FileType::Movie, {".avi"}},
     {FileType::Sound, {".wav"}},
     {FileType::Script, {".rtf", ".txt"}},
+    {FileType::Screenplay, {".fountain", ".spmd", ".fdx"}},
 }};
 
 std::string LowerExtension(std::string_view path) {

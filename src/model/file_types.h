@@ -16,6 +16,7 @@ enum class FileType {
     Movie,
     Sound,
     Script,
+    Screenplay, // Fountain or Final Draft, made into a new show
 };
 
 struct FileTypeExtensions {
@@ -24,7 +25,7 @@ struct FileTypeExtensions {
 };
 
 // Every file type the program knows with its extensions.
-extern const std::array<FileTypeExtensions, 7> kFileTypes;
+extern const std::array<FileTypeExtensions, 8> kFileTypes;
 
 // The extension of the path's file name, with its dot, in lower case: ".shw"; empty when the
 // name has none (a name that starts with its only "." has none either).

@@ -102,16 +102,18 @@ bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& err
     return true;
 }
 
+std::string EncodeShow(ShowFileType type, const CDoc& doc) {
+    return type == ShowFileType::Json ? WriteShowJson(doc)
+                                      : EncodeShowFile(doc.GetRoot(), doc.Captions);
+}
+
 bool SaveShowFile(const std::filesystem::path& path, const CDoc& doc, std::string& error) {
     const ShowFileType type = ShowFileTypeOf(path);
     if (type == ShowFileType::Unknown) {
         error = kKnownTypes;
         return false;
     }
-    const std::string bytes = type == ShowFileType::Json
-                                  ? WriteShowJson(doc)
-                                  : EncodeShowFile(doc.GetRoot(), doc.Captions);
-    if (!WriteFileAtomically(path, bytes)) {
+    if (!WriteFileAtomically(path, EncodeShow(type, doc))) {
         error = "Couldn't write file";
         return false;
     }

@@ -23,7 +23,11 @@ bool ReadShowFile(const std::filesystem::path& path, const CDoc& doc, LoadedShow
 // Reads a show, finds and loads the files it names, and makes it the open show.
 bool LoadShowFile(const std::filesystem::path& path, CDoc& doc, std::string& error);
 
-// Writes the show itself (a .shw names its sets, which CDoc::WriteChangedSets writes).
+// The bytes of the show itself in a file of the type (a .shw names its sets, which
+// CDoc::WriteChangedSets writes).
+std::string EncodeShow(ShowFileType type, const CDoc& doc);
+
+// Writes the show itself.
 bool SaveShowFile(const std::filesystem::path& path, const CDoc& doc, std::string& error);
 
 // Files larger than this are not shows.

@@ -13,15 +13,15 @@ void RtfDocumentBuilder::AddText(const QString& text, const QTextCharFormat& for
     cursor_.insertText(text, format);
 }
 
-void RtfDocumentBuilder::EndParagraph(Qt::Alignment alignment) {
+void RtfDocumentBuilder::EndParagraph(const QTextBlockFormat& look) {
     OpenPendingParagraph();
-    SetAlignment(alignment);
+    SetLook(look);
     paragraphPending_ = true;
 }
 
-void RtfDocumentBuilder::Finish(Qt::Alignment alignment) {
+void RtfDocumentBuilder::Finish(const QTextBlockFormat& look) {
     if (!paragraphPending_)
-        SetAlignment(alignment);
+        SetLook(look);
 }
 
 void RtfDocumentBuilder::OpenPendingParagraph() {
@@ -31,8 +31,6 @@ void RtfDocumentBuilder::OpenPendingParagraph() {
     paragraphPending_ = false;
 }
 
-void RtfDocumentBuilder::SetAlignment(Qt::Alignment alignment) {
-    QTextBlockFormat format = cursor_.blockFormat();
-    format.setAlignment(alignment);
-    cursor_.setBlockFormat(format);
+void RtfDocumentBuilder::SetLook(const QTextBlockFormat& look) {
+    cursor_.mergeBlockFormat(look);
 }

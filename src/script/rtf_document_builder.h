@@ -11,14 +11,14 @@ public:
     explicit RtfDocumentBuilder(QTextDocument& document);
 
     void AddText(const QString& text, const QTextCharFormat& format);
-    // Ends the paragraph, with the alignment it has at its end.
-    void EndParagraph(Qt::Alignment alignment);
+    // Ends the paragraph, with the alignment and indents it has at its end.
+    void EndParagraph(const QTextBlockFormat& look);
     // The last paragraph, unless it was ended (and so is already whole).
-    void Finish(Qt::Alignment alignment);
+    void Finish(const QTextBlockFormat& look);
 
 private:
     void OpenPendingParagraph();
-    void SetAlignment(Qt::Alignment alignment);
+    void SetLook(const QTextBlockFormat& look);
 
     QTextCursor cursor_;
     bool paragraphPending_ = false;

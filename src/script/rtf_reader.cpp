@@ -3,8 +3,10 @@
 #include "script/code_page_codec.h"
 #include "script/rtf_document_builder.h"
 #include "script/rtf_tables.h"
+#include "script/rtf_units.h"
 #include "script/rtf_vocabulary.h"
 
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 
 #include <map>
@@ -19,11 +21,18 @@ constexpr int kDefaultCodePage = 1252;
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
+// What "\\pard" goes back to: left aligned, no indents.
+QTextBlockFormat PlainParagraph() {
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignLeft);
+    return format;
+}
+
 // What a group inherits from the one around it and loses when it closes.
 struct GroupState {
     Destination destination = Destination::Text;
     QTextCharFormat format;
-    Qt::Alignment alignment = Qt::AlignLeft;
+    QTextBlockFormat paragraph = PlainParagraph(); // alignment and indents
     int font = -1;
     int unicodeSkip = 1; // characters after "\uN" that stand in for it ("\ucN")
 };
@@ -155,10 +164,10 @@ bool RtfReader::CloseGroup(const RtfToken& token, RtfError& error) {
     }
     FlushText();
     skipLeft_ = 0;
-    const Qt::Alignment alignment = State().alignment;
+    const QTextBlockFormat paragraph = State().paragraph;
     groups_.pop_back();
     if (groups_.empty())
-        builder_.Finish(alignment);
+        builder_.Finish(paragraph);
     return true;
 }
 
@@ -224,21 +233,25 @@ bool RtfReader::CharacterWord(const RtfToken& token) {
 }
 
 // Words that change the look of what follows, or end a paragraph. Any other word is passed
-// over: it sets what a script does not keep (margins, spacing, languages...).
+// over: it sets what a script does not keep (page margins, spacing, languages...).
 void RtfReader::FormatWord(const RtfToken& token) {
     const std::string_view word = token.text;
     const int value = token.parameter;
     const bool on = !token.hasParameter || value != 0;
     QTextCharFormat& format = State().format;
     if (word == "par" || word == "sect" || word == "page" || word == "row")
-        builder_.EndParagraph(State().alignment);
+        builder_.EndParagraph(State().paragraph);
     else if (word == "pard")
-        State().alignment = Qt::AlignLeft;
+        State().paragraph = PlainParagraph();
     else if (word == "ql" || word == "qc" || word == "qr" || word == "qj")
-        State().alignment = word == "qc"   ? Qt::AlignHCenter
-                            : word == "qr" ? Qt::AlignRight
-                            : word == "qj" ? Qt::AlignJustify
-                                           : Qt::AlignLeft;
+        State().paragraph.setAlignment(word == "qc"   ? Qt::AlignHCenter
+                                       : word == "qr" ? Qt::AlignRight
+                                       : word == "qj" ? Qt::AlignJustify
+                                                      : Qt::AlignLeft);
+    else if (word == "li")
+        State().paragraph.setLeftMargin(PixelsOfTwips(value));
+    else if (word == "ri")
+        State().paragraph.setRightMargin(PixelsOfTwips(value));
     else if (word == "plain") {
         format = QTextCharFormat();
         SetFont(defaultFont_);
@@ -289,7 +302,7 @@ void RtfReader::ControlSymbol(char symbol) {
     case '\r':
     case '\n':
         FlushText();
-        builder_.EndParagraph(State().alignment);
+        builder_.EndParagraph(State().paragraph);
         break;
     default: // "\-" (a place a word may break) and index marks show nothing
         break;

@@ -1,6 +1,7 @@
 #include "script/rtf_writer.h"
 
 #include "script/code_page_codec.h"
+#include "script/rtf_units.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -100,13 +101,18 @@ std::string RtfWriter::Write() {
 
 void RtfWriter::Paragraph(const QTextBlock& block) {
     body_ += "\\pard";
-    const Qt::Alignment alignment = block.blockFormat().alignment();
+    const QTextBlockFormat look = block.blockFormat();
+    const Qt::Alignment alignment = look.alignment();
     if (alignment & Qt::AlignHCenter)
         body_ += "\\qc";
     else if (alignment & Qt::AlignJustify)
         body_ += "\\qj";
     else if (alignment & (Qt::AlignRight | Qt::AlignTrailing))
         body_ += "\\qr";
+    if (const int left = TwipsOfPixels(look.leftMargin()); left > 0)
+        body_ += "\\li" + std::to_string(left);
+    if (const int right = TwipsOfPixels(look.rightMargin()); right > 0)
+        body_ += "\\ri" + std::to_string(right);
     body_ += " ";
     for (auto run = block.begin(); !run.atEnd(); ++run)
         Run(run.fragment());

@@ -234,10 +234,11 @@ void CScriptDlg::FrameChanged(int32_t frame) {
 }
 
 void CScriptDlg::SyncToFrame(int32_t frame) {
-    const Element* scene = doc_.SceneAt(doc_.CurrentFrame());
+    Element* scene = doc_.SceneAt(doc_.CurrentFrame());
     // Moving the show to where the user scrolled: the script is already there.
     if (!scene || leading_)
         return;
+    FollowSceneScript(*scene, frame);
     const int target = ScriptLineForFrame(frame, scene->StartFrame, scene->EndFrame, LineCount());
     if (target == FirstVisibleLine())
         return;
@@ -245,6 +246,21 @@ void CScriptDlg::SyncToFrame(int32_t frame) {
     ScrollToLine(target);
     syncing_ = false;
     lastSeenLine_ = FirstVisibleLine();
+}
+
+void CScriptDlg::FollowSceneScript(Element& scene, int32_t frame) {
+    const Element* element = doc_.FindKindAt(ElementKind::Script, frame, &scene);
+    if (!element || element->FilePath().empty() || element->FilePath() == followedScript_ ||
+        IsModified())
+        return;
+    followedScript_ = element->FilePath();
+    if (followedScript_ == scriptPath_)
+        return;
+    std::string error;
+    if (auto script = ReadScriptFile(followedScript_, error)) {
+        Adopt(std::move(script));
+        SetScriptPath(followedScript_);
+    }
 }
 
 void CScriptDlg::FrameFromScroll() {

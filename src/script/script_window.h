@@ -11,13 +11,15 @@
 #include <vector>
 
 class CDoc;
+class Element;
 class QTextDocument;
 class QTextEdit;
 class ScriptWindowHooks;
 
 // The script window: the show's script, rich or plain text, in an editor beside the stage. It
-// follows the show (every frame change scrolls the script in proportion through the scene) and
-// leads it (scrolling the script by hand moves the show to the matching frame). There is one for
+// follows the show (every frame change scrolls the script in proportion through the scene, and
+// a scene with a script of its own brings that script in) and leads it (scrolling the script by
+// hand moves the show to the matching frame). There is one for
 // the document, made hidden with it; its close box only hides it. It also trades the current
 // scene with a scheduling program through the clipboard.
 class CScriptDlg : public QWidget, public DocObserver {
@@ -39,7 +41,8 @@ public:
     // as it was.
     bool SaveScript(const std::optional<std::string>& path = std::nullopt);
 
-    // Scrolls the script to where a frame of the scene under the current frame stands in it.
+    // Scrolls the script to where a frame of the scene under the current frame stands in it,
+    // after bringing in the scene's own script when it has one.
     void SyncToFrame(int32_t frame);
     // Moves the show to the frame the first visible line stands for, when that line changed.
     void FrameFromScroll();
@@ -90,12 +93,17 @@ private:
     const std::vector<double>& LineBottoms();
     // Keeps typing within the editor's limit.
     void RefuseBeyondLimit(int position, int added);
+    // Brings in the script of the scene's Script element at the frame, when the show has come
+    // to another one. Text with changes not yet saved stays; a script that cannot be read is
+    // passed over without a word, as play must go on.
+    void FollowSceneScript(Element& scene, int32_t frame);
 
     CDoc& doc_;
     QTextEdit* editor_ = nullptr;
     QTextDocument* script_ = nullptr;
     std::unique_ptr<ScriptWindowHooks> hooks_;
     std::string scriptPath_ = kNoScript;
+    std::string followedScript_; // the last scene's script brought in
     int lastSeenLine_ = 0;
     bool syncing_ = false; // the window scrolls itself: the show is not moved
     bool leading_ = false; // the show follows the user's scrolling: the script stays put

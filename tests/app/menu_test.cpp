@@ -49,6 +49,7 @@ struct Expected {
 const Expected kMenuBar[] = {
     {"&File", "&New Show\tCtrl+N", "Ctrl+N", false, true},
     {"&File", "&Open Show...\tCtrl+O", "Ctrl+O", false, true},
+    {"&File", "&Import Screenplay...", "", false, true},
     {"&File", "&Save Show\tCtrl+S", "Ctrl+S", false, true},
     {"&File", "Save Show &As...", "", false, true},
     {"&File", "", "", false, true},

@@ -4,6 +4,7 @@
 #include "app/show_app.h"
 #include "model/doc.h"
 #include "platform/profile_store.h"
+#include "support/screenplay_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
 
@@ -95,6 +96,25 @@ TEST(Opening, DroppedFilesOpenByTheirKindAndEndAtFrameZeroWithABeep) {
     EXPECT_EQ(doc.Scene(0)->Label(), "GARDEN");
     EXPECT_EQ(a.Recent(1), show.string());
     EXPECT_EQ(a.prompter.beeps.size(), 3u);
+}
+
+// A screenplay dropped on the window becomes a new show, saved where the user says, with its
+// characters' cards loaded as the actors' pictures.
+TEST(Opening, ADroppedScreenplayBecomesANewShow) {
+    App a;
+    CDoc& doc = a.app.Doc();
+    WriteText(a.dir / "lighthouse.fdx", kLighthouseFdx);
+    a.prompter.files.push_back((a.dir / "lighthouse.shw").string());
+    a.Drop(a.dir / "lighthouse.fdx");
+    EXPECT_EQ(doc.ShowPath, (a.dir / "lighthouse.shw").string());
+    ASSERT_EQ(doc.SceneCount(), 3);
+    EXPECT_EQ(doc.Scene(1)->Label(), "SCENE 2 INT. LAMP ROOM - CONTINUOUS");
+    const Element& card = *doc.Scene(1)->GetChild(5);
+    EXPECT_EQ(card.Label(), "McCLANE");
+    EXPECT_GE(card.TextureRef, 0);
+    EXPECT_FLOAT_EQ(card.Aspect, 0.5f);
+    EXPECT_EQ(a.Recent(1), (a.dir / "lighthouse.shw").string());
+    EXPECT_TRUE(a.prompter.messages.empty());
 }
 
 TEST(Opening, APictureThatDoesNotLoadSaysSo) {

@@ -2,6 +2,7 @@
 
 #include "model/timecode.h"
 #include "print/storyboard_layout.h"
+#include "support/screenplay_fixture.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -232,6 +233,23 @@ TEST_F(StoryboardPdf, AFailureWritesNoPdf) {
     EXPECT_EQ(Files(),
               (std::vector<std::string>{"board.pdf", "pictures/clip.avi", "pictures/magenta.bmp",
                                         "pictures/wall.bmp", "pictures/yellow.bmp", "show.json"}));
+}
+
+// A show made from a screenplay prints a board a scene, each with its label and its cast.
+TEST_F(StoryboardPdf, AnImportedScreenplayPrintsEveryScene) {
+    WriteText(dir / "lighthouse.fountain", kLighthouseFountain);
+    const std::string show = (dir / "lighthouse.shw").string(), pdf = (dir / "board.pdf").string();
+    const auto imported = Cli(
+        {"screenplay", (dir / "lighthouse.fountain").string(), "-o", show, "--profile", profile});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const auto printed = Board(show, pdf, {"--profile", profile});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    ExpectCleanPdf(pdf);
+    EXPECT_EQ(Pages(pdf), 1);
+    const std::string text = PageText(pdf, 1);
+    for (const char* caption :
+         {"00:00:00:00 SCENE 7A", "00:00:06:00 SCENE 2", "00:00:11:00 SCENE 3"})
+        EXPECT_NE(text.find(caption), std::string::npos) << caption << " in\n" << text;
 }
 
 // The parts list names each file once by its exact path: a picture three actors show once, a

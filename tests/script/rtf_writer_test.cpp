@@ -87,6 +87,30 @@ TEST(RtfWriter, KeepsEveryStyle) {
     EXPECT_EQ(read.findBlockByNumber(2).blockFormat().alignment(), Qt::AlignRight);
 }
 
+// Indents go out in twips, 1440 an inch, from the document's 96 pixels an inch, and come back.
+TEST(RtfWriter, KeepsParagraphIndents) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(2.2 * 96);
+    indented.setRightMargin(48);
+    cursor.setBlockFormat(indented);
+    cursor.insertText("MARTA");
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText("Rain.");
+    const std::string rtf = WriteRtf(document);
+    EXPECT_NE(rtf.find("\\pard\\li3168\\ri720 MARTA\\par\n\\pard Rain.\\par"), std::string::npos)
+        << rtf;
+
+    QTextDocument read;
+    RtfError error;
+    ASSERT_TRUE(ReadRtf(rtf, read, error));
+    ASSERT_EQ(read.blockCount(), 2);
+    EXPECT_DOUBLE_EQ(read.firstBlock().blockFormat().leftMargin(), 2.2 * 96);
+    EXPECT_DOUBLE_EQ(read.firstBlock().blockFormat().rightMargin(), 48);
+    EXPECT_EQ(read.lastBlock().blockFormat().leftMargin(), 0);
+}
+
 TEST(RtfWriter, WritesUnicodeWithACodePageStandIn) {
     QTextDocument document;
     document.setPlainText("é“α\U0001F600{");

@@ -249,6 +249,30 @@ TEST_F(ScriptWindowTest, AShowWhoseSceneHasAScriptOpensWithItShown) {
     EXPECT_EQ(window.LineCount(), 90);
 }
 
+// Scenes with scripts of their own: the window brings in each scene's script as the show
+// comes to it, and keeps text whose changes are not saved.
+TEST_F(ScriptWindowTest, EachSceneBringsInItsOwnScript) {
+    WriteFile(dir / "first.txt", "The first scene\n");
+    WriteFile(dir / "second.txt", NumberedLines(30));
+    WriteFile(dir / "show.json",
+              R"({"scenes": [{"kind": "Scene", "end": 300, "children": [)"
+              R"({"kind": "Script", "label": "first", "end": 300, "file": ")" +
+                  PathIn("first.txt") +
+                  R"("}]}, {"kind": "Scene", "start": 300, "end": 600, "children": [)"
+                  R"({"kind": "Script", "label": "second", "start": 300, "end": 600, "file": ")" +
+                  PathIn("second.txt") + R"("}]}]})");
+    ASSERT_TRUE(doc.LoadShow(PathIn("show.json")));
+    EXPECT_EQ(window.ScriptPath(), PathIn("first.txt"));
+    doc.GoToFrame(450, true);
+    EXPECT_EQ(window.ScriptPath(), PathIn("second.txt"));
+    EXPECT_EQ(window.FirstVisibleLine(), 15);
+
+    window.Editor().textCursor().insertText("A change. ");
+    doc.GoToFrame(100, true);
+    EXPECT_EQ(window.ScriptPath(), PathIn("second.txt"));
+    EXPECT_TRUE(prompter.questions.empty());
+}
+
 TEST_F(ScriptWindowTest, EveryMoveAndResizeIsKeptInTheSettings) {
     EXPECT_EQ(window.geometry(), QRect(QPoint(100, 100), QPoint(300, 200)));
     window.show();
