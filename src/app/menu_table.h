@@ -74,6 +74,7 @@ enum CommandId : int {
     ID_CONSTANT_MOTION = 32914,
     ID_GET_SCENE = 32918,
     ID_SEND_SCENE = 32919,
+    ID_EXPORT_SHOT_LIST = 32920,
 };
 
 // The recent-file list's three entries, the newest first.

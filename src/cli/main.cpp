@@ -29,6 +29,7 @@ Verbs:
   script     convert a script between RTF and plain text
   storyboard the show's storyboard as a PDF
   parts      list every file a show uses
+  shots      the show's shot list, one row a scene, as CSV for a spreadsheet
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         {"batch", RunBatch},       {"vtr", RunVtr},           {"script", RunScript}};
     verbs.emplace("storyboard", RunStoryboard);
     verbs.emplace("parts", RunParts);
+    verbs.emplace("shots", RunShots);
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

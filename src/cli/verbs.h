@@ -19,6 +19,7 @@ int RunVtr(const std::vector<std::string>& args);
 int RunScript(const std::vector<std::string>& args);
 int RunStoryboard(const std::vector<std::string>& args);
 int RunParts(const std::vector<std::string>& args);
+int RunShots(const std::vector<std::string>& args);
 
 // "kestrel-cli: " + message on stderr; returns the failure exit code.
 int Fail(const std::string& message);

@@ -57,6 +57,7 @@ const Expected kMenuBar[] = {
     {"&File", "&Print...\tCtrl+P", "", false, true},
     {"&File", "&Make Movie", "", false, true},
     {"&File", "Make Parts &List", "", false, true},
+    {"&File", "&Export Shot List...", "", false, true},
     {"&File", "Batch Record/AVI", "", false, true},
     {"&File", "", "", false, true},
     {"&File", "Recent File", "", false, false},
