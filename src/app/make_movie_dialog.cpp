@@ -44,6 +44,12 @@ MakeMovieDialog::MakeMovieDialog(const MakeMovieChoice& initial, int32_t showFra
     burnIn_ = new QCheckBox("Burn in show, scene and timecode", this);
     burnIn_->setObjectName("burnIn");
     burnIn_->setChecked(initial.settings.burnIn);
+    // Only pictures carry burnt-in text: a VRML world or a glTF scene has none.
+    auto offerBurnIn = [this](int format) {
+        burnIn_->setEnabled(!IsSceneFormat(static_cast<MovieFormat>(format)));
+    };
+    offerBurnIn(format_->currentIndex());
+    connect(format_, &QComboBox::currentIndexChanged, this, offerBurnIn);
 
     auto* form = new QFormLayout(this);
     form->addRow("Format:", format_);

@@ -63,38 +63,53 @@ std::string FirstBytes(const std::string& path, size_t count) {
 } // namespace
 
 TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
+    // The Movie section: the format (-1: nothing stored), the rate x 100, the sizes, the box.
+    struct Stored {
+        int format, rate, width, height, burnIn;
+    };
+    // The dialog's fields, as shown and as typed.
+    struct Fields {
+        int format;
+        const char *rate, *width, *height;
+        bool burnIn;
+    };
     struct Case {
         const char* name;
-        // -1: not in the profile
-        int storedFormat, storedRate, storedWidth, storedHeight, storedBurnIn;
+        Stored stored;
         int showRate;
-        // What the dialog shows.
-        int formatShown;
-        const char *rateShown, *widthShown, *heightShown;
-        bool burnInShown;
-        // What is typed and ticked, and the profile afterwards.
-        const char *rateTyped, *widthTyped, *heightTyped;
-        bool burnInTicked;
-        int formatChosen, rateKept, widthKept, heightKept;
+        Fields shown, typed;
+        Stored kept;
     };
     const Case cases[] = {
-        {"defaults", -1,    -1,   -1,    -1,    -1,   2997, 0,    "29.97", "720",
-         "484",      false, "15", "320", "240", true, 2,    1500, 320,     240},
-        {"stored", 3,    1250,     640,    480,  1,     3000, 3,    "12.50", "640",
-         "480",    true, "29.996", "100x", "50", false, 1,    3000, 100,     50},
-        {"rounded rate", 1,        2400, 16,  9,     0, 2500, 1,  "24.00", "16", "9",
-         false,          "23.976", "16", "9", false, 0, 2398, 16, 9},
+        {"defaults",
+         {-1, -1, -1, -1, -1},
+         2997,
+         {0, "29.97", "720", "484", false},
+         {2, "15", "320", "240", true},
+         {2, 1500, 320, 240, 1}},
+        {"stored",
+         {3, 1250, 640, 480, 1},
+         3000,
+         {3, "12.50", "640", "480", true},
+         {1, "29.996", "100x", "50", false},
+         {1, 3000, 100, 50, 0}},
+        {"rounded rate",
+         {1, 2400, 16, 9, 0},
+         2500,
+         {1, "24.00", "16", "9", false},
+         {0, "23.976", "16", "9", false},
+         {0, 2398, 16, 9, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         ProfileStore profile(dir / "kestrel.ini");
-        if (c.storedFormat >= 0) {
-            profile.Write(Settings::MovieFormat, c.storedFormat);
-            profile.Write(Settings::MovieFrameRate(0), c.storedRate);
-            profile.Write(Settings::MovieWidth, c.storedWidth);
-            profile.Write(Settings::MovieHeight, c.storedHeight);
-            profile.Write(Settings::MovieBurnIn, c.storedBurnIn);
+        if (c.stored.format >= 0) {
+            profile.Write(Settings::MovieFormat, c.stored.format);
+            profile.Write(Settings::MovieFrameRate(0), c.stored.rate);
+            profile.Write(Settings::MovieWidth, c.stored.width);
+            profile.Write(Settings::MovieHeight, c.stored.height);
+            profile.Write(Settings::MovieBurnIn, c.stored.burnIn);
         }
         bool answered = false;
         DialogAnswers answers([&](QWidget* dialog) {
@@ -105,21 +120,24 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
             EXPECT_EQ(format->itemText(0), "AVI File");
             EXPECT_EQ(format->itemText(3), "24-bit TGA Files");
             EXPECT_EQ(format->itemText(4), "glTF 2.0 Binary (*.glb)");
-            EXPECT_EQ(format->currentIndex(), c.formatShown);
+            EXPECT_EQ(format->currentIndex(), c.shown.format);
             EXPECT_EQ(Field(dialog, "start").toStdString(), FormatTimecode(0, c.showRate));
             EXPECT_EQ(Field(dialog, "end").toStdString(), FormatTimecode(450, c.showRate));
-            EXPECT_EQ(Field(dialog, "rate"), c.rateShown);
-            EXPECT_EQ(Field(dialog, "width"), c.widthShown);
-            EXPECT_EQ(Field(dialog, "height"), c.heightShown);
+            EXPECT_EQ(Field(dialog, "rate"), c.shown.rate);
+            EXPECT_EQ(Field(dialog, "width"), c.shown.width);
+            EXPECT_EQ(Field(dialog, "height"), c.shown.height);
             auto* burnIn = dialog->findChild<QCheckBox*>("burnIn");
             EXPECT_EQ(burnIn->text(), "Burn in show, scene and timecode");
-            EXPECT_EQ(burnIn->isChecked(), c.burnInShown);
-            format->setCurrentIndex(c.formatChosen);
-            burnIn->setChecked(c.burnInTicked);
+            EXPECT_EQ(burnIn->isChecked(), c.shown.burnIn);
+            // Offered for pictures, not for VRML worlds and glTF scenes (1 and 4).
+            EXPECT_EQ(burnIn->isEnabled(), c.shown.format != 1);
+            format->setCurrentIndex(c.typed.format);
+            EXPECT_EQ(burnIn->isEnabled(), c.typed.format != 1);
+            burnIn->setChecked(c.typed.burnIn);
             Type(dialog, "start", "00:00:01:00");
-            Type(dialog, "rate", c.rateTyped);
-            Type(dialog, "width", c.widthTyped);
-            Type(dialog, "height", c.heightTyped);
+            Type(dialog, "rate", c.typed.rate);
+            Type(dialog, "width", c.typed.width);
+            Type(dialog, "height", c.typed.height);
             static_cast<QDialog*>(dialog)->accept();
             return true;
         });
@@ -129,12 +147,12 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
         EXPECT_EQ(choice->start, FramesPerSecond(c.showRate));
         EXPECT_EQ(choice->end, 450);
         const ProfileStore after(dir / "kestrel.ini");
-        EXPECT_EQ(after.Get(Settings::MovieFormat), c.formatChosen);
-        EXPECT_EQ(after.Get(Settings::MovieFrameRate(-1)), c.rateKept);
-        EXPECT_EQ(after.Get(Settings::MovieWidth), c.widthKept);
-        EXPECT_EQ(after.Get(Settings::MovieHeight), c.heightKept);
-        EXPECT_EQ(after.Get(Settings::MovieBurnIn), c.burnInTicked ? 1 : 0);
-        EXPECT_EQ(choice->settings.burnIn, c.burnInTicked);
+        EXPECT_EQ(after.Get(Settings::MovieFormat), c.kept.format);
+        EXPECT_EQ(after.Get(Settings::MovieFrameRate(-1)), c.kept.rate);
+        EXPECT_EQ(after.Get(Settings::MovieWidth), c.kept.width);
+        EXPECT_EQ(after.Get(Settings::MovieHeight), c.kept.height);
+        EXPECT_EQ(after.Get(Settings::MovieBurnIn), c.kept.burnIn);
+        EXPECT_EQ(choice->settings.burnIn, c.typed.burnIn);
     }
 }
 
