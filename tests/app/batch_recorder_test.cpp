@@ -707,19 +707,11 @@ TEST_F(BatchRecorderTest, TheBurnInBoxIsOfferedAndBurnsTheShowSceneAndTimecodeIn
     StartApp();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
     bool offered = false;
-    auto answers = RecordWith("None", [&](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            auto* burnIn = movie->findChild<QCheckBox*>("burnIn");
-            offered = burnIn && burnIn->isEnabled() && !burnIn->isChecked();
-            if (burnIn)
-                burnIn->setChecked(true);
-            movie->findChild<QLineEdit*>("rate")->setText("30");
-            movie->findChild<QLineEdit*>("width")->setText("320");
-            movie->findChild<QLineEdit*>("height")->setText("240");
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            codec->accept();
-        }
+    auto answers = RecordMoviesWith("None", "320", "240", [&](MakeMovieDialog& movie) {
+        auto* burnIn = movie.findChild<QCheckBox*>("burnIn");
+        offered = burnIn && burnIn->isEnabled() && !burnIn->isChecked();
+        if (burnIn)
+            burnIn->setChecked(true);
     });
     app->MainFrame().BatchRecord({showA});
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
