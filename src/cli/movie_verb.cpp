@@ -36,7 +36,8 @@ writes every other frame). --reverse writes the range backwards; --start-hold an
 that many still frames of the first and last picture. --burn-in darkens a strip along the
 bottom of every picture (an eighth of its height) and writes the show's name, the scene's label
 and the frame's timecode in it; nothing above the strip changes. Defaults come from the
-settings' Movie section (where the Make a Movie dialog may have turned burning in on). Progress goes to stderr; on failure nothing is left behind.
+settings' Movie section (where the Make a Movie dialog may have turned burning in on). Progress
+goes to stderr; on failure nothing is left behind.
 
 Codecs (--codec; --quality 1-100; --key-every N for the predicting ones):
 )";
