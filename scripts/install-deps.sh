@@ -22,6 +22,8 @@ packages=(
   qpdf poppler-utils
   # scripts' RTF is checked against what these word processors write and read
   libreoffice-writer-nogui pandoc
+  # shot lists are opened in LibreOffice's spreadsheet; text burnt into movies is read by OCR
+  libreoffice-calc-nogui tesseract-ocr
   # the desktop entry and file types are checked with these
   desktop-file-utils libxml2-utils
   # fonts the views draw with

@@ -158,6 +158,7 @@ void BatchRecorder::Begin() {
     frames_ = std::make_unique<MonitorFrames>(monitor_, settings.width, settings.height);
     writer_ = std::make_unique<CMovieWriter>(doc_, *frames_);
     writer_->SetOptions(ReadAviOptions(doc_.Profile()));
+    writer_->SetBurnIn(settings.burnIn);
     writer_->ChooseOptions = [this](AviOptions& chosen) {
         return ChooseAviOptions(doc_.Profile(), chosen, window_);
     };

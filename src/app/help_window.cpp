@@ -12,6 +12,7 @@ void ShowUserGuide(QWidget* parent) {
         guide->setWindowFlag(Qt::Window);
         guide->setWindowTitle(QObject::tr("Kestrel Help"));
         guide->resize(640, 560);
+        guide->setSearchPaths({":/docs"}); // where the guide's pictures are
         QFile file(":/docs/user-guide.md");
         file.open(QIODevice::ReadOnly);
         guide->setMarkdown(QString::fromUtf8(file.readAll()));

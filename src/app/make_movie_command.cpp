@@ -35,6 +35,7 @@ void WriteMovie(CDoc& doc, CMonitor& monitor, const MakeMovieChoice& choice,
     MonitorFrames frames(monitor, settings.width, settings.height);
     CMovieWriter writer(doc, frames);
     writer.SetOptions(ReadAviOptions(profile));
+    writer.SetBurnIn(settings.burnIn);
     writer.ChooseOptions = [&](AviOptions& chosen) {
         return ChooseAviOptions(profile, chosen, parent);
     };

@@ -3,6 +3,7 @@
 #include "model/timecode.h"
 #include "platform/profile_store.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -40,6 +41,15 @@ MakeMovieDialog::MakeMovieDialog(const MakeMovieChoice& initial, int32_t showFra
     rate_ = MakeField(this, "rate", FrameRateText(initial.settings.frameRate));
     width_ = MakeField(this, "width", std::to_string(initial.settings.width));
     height_ = MakeField(this, "height", std::to_string(initial.settings.height));
+    burnIn_ = new QCheckBox("Burn in show, scene and timecode", this);
+    burnIn_->setObjectName("burnIn");
+    burnIn_->setChecked(initial.settings.burnIn);
+    // Only pictures carry burnt-in text: a VRML world or a glTF scene has none.
+    auto offerBurnIn = [this](int format) {
+        burnIn_->setEnabled(!IsSceneFormat(static_cast<MovieFormat>(format)));
+    };
+    offerBurnIn(format_->currentIndex());
+    connect(format_, &QComboBox::currentIndexChanged, this, offerBurnIn);
 
     auto* form = new QFormLayout(this);
     form->addRow("Format:", format_);
@@ -48,6 +58,7 @@ MakeMovieDialog::MakeMovieDialog(const MakeMovieChoice& initial, int32_t showFra
     form->addRow("Frame Rate:", rate_);
     form->addRow("Image Width:", width_);
     form->addRow("Image Height:", height_);
+    form->addRow(burnIn_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -62,6 +73,7 @@ MakeMovieChoice MakeMovieDialog::Choice() const {
     choice.settings.frameRate = std::strtod(TextOf(rate_).c_str(), nullptr);
     choice.settings.width = std::atoi(TextOf(width_).c_str());
     choice.settings.height = std::atoi(TextOf(height_).c_str());
+    choice.settings.burnIn = burnIn_->isChecked();
     return choice;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 class ProfileStore;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -18,7 +19,8 @@ struct MakeMovieChoice {
     int32_t end = 0;
 };
 
-// "Make a Movie": the format, the range as timecode, the output rate and the picture size.
+// "Make a Movie": the format, the range as timecode, the output rate, the picture size and
+// whether the show, scene and timecode are burnt into the pictures.
 class MakeMovieDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ private:
     QLineEdit* rate_;
     QLineEdit* width_;
     QLineEdit* height_;
+    QCheckBox* burnIn_;
 };
 
 // Runs the dialog on the profile's Movie settings and the range from 0 to the show's length,

@@ -27,6 +27,8 @@ constexpr auto kMenu = std::to_array<MenuRow>({
     Item("&File", ID_PRINT, "&Print...\tCtrl+P", "Print Storyboards"),
     Item("&File", ID_MAKE_MOVIE, "&Make Movie", "Make a Movie file\nMake a movie file"),
     Item("&File", ID_PARTS_LIST, "Make Parts &List", "Make a list of all elements used in show."),
+    Item("&File", ID_EXPORT_SHOT_LIST, "&Export Shot List...",
+         "Write the show's scenes as a shot list for a spreadsheet\nExport Shot List"),
     Item("&File", ID_BATCH_RECORD, "Batch Record/AVI", "Batch Record shows to tape or AVI files.."),
     Separator("&File"),
     Item("&File", ID_FILE_MRU_FILE1, "Recent File", "Open this document"),

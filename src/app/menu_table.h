@@ -75,6 +75,7 @@ enum CommandId : int {
     ID_GET_SCENE = 32918,
     ID_SEND_SCENE = 32919,
     ID_IMPORT_SCREENPLAY = 32920,
+    ID_EXPORT_SHOT_LIST = 32921,
 };
 
 // The recent-file list's three entries, the newest first.

@@ -4,6 +4,7 @@
 #include "app/menu_table.h"
 #include "app/parts_list_dialog.h"
 #include "app/print_dialog.h"
+#include "app/shot_list_export.h"
 
 StoryboardCommands::StoryboardCommands(CDoc& doc, CMonitor& monitor, CStage& stage, QWidget* window)
     : doc_(doc), window_(window), printing_(doc, monitor, stage) {}
@@ -23,6 +24,7 @@ void StoryboardCommands::Wire(CommandSet& commands) {
             printing_.Preview(dialog_->Options(), window_);
     });
     commands.Handle(ID_PARTS_LIST, [this] { ShowPartsList(doc_, window_); });
+    commands.Handle(ID_EXPORT_SHOT_LIST, [this] { ExportShotList(doc_); });
 }
 
 void StoryboardCommands::OpenPrintDialog() {

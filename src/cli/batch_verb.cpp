@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/cli_show.h"
+#include "cli/image_output.h"
 #include "cli/movie_options.h"
 #include "cli/verbs.h"
 
@@ -21,16 +22,18 @@ namespace {
 constexpr const char* kHelp =
     R"(usage: kestrel-cli batch SHOW... [--log FILE.ale|FILE.edl] [--timecode TC]
          [--start-hold S] [--end-hold S] [--reverse] [--rate FPS] [--size WxH]
-         [--codec NAME] [--quality Q] [--out-dir DIR] [--profile FILE]
+         [--codec NAME] [--quality Q] [--out-dir DIR] [--burn-in] [--profile FILE]
 
 Records the shows one after another, each into an AVI movie of its own: NAME.avi beside the
 show, or in --out-dir, with --start-hold and --end-hold seconds (0 to 100) of still picture
 before and after it; --reverse adds a reverse-motion pass, NAMER.avi. The passes follow one
 another on one running timecode that starts at --timecode (at the show's rate; drop-frame
 labels such as 01:00:58;00 at 29.97), and --log writes where each pass begins and ends as an
-Avid ALE or a CMX EDL edit log, by the file's extension. Defaults come from the settings' Conform and Movie sections. Progress goes to
-stderr. A show that fails ends the batch and leaves no file of its own; the movies and log
-lines of the shows before it stay.
+Avid ALE or a CMX EDL edit log, by the file's extension. --burn-in writes the show's name, the
+scene's label and the show's timecode in a darkened strip along the bottom of every picture.
+Defaults come from the settings' Conform and Movie sections. Progress goes to stderr. A show
+that fails ends the batch and leaves no file of its own; the movies and log lines of the shows
+before it stay.
 
 Codecs (--codec; --quality 1-100):
 )";
@@ -122,7 +125,7 @@ int RunBatch(const std::vector<std::string>& args) {
     if (!ParseVerb("batch", help.c_str(), args,
                    {"log", "timecode", "start-hold", "end-hold", "rate", "size", "codec", "quality",
                     "out-dir"},
-                   {"reverse"}, arguments, exitCode))
+                   {"reverse", "burn-in"}, arguments, exitCode))
         return exitCode;
     CliShow cli(ProfilePath(arguments));
     CDoc& doc = cli.Doc();
@@ -133,6 +136,10 @@ int RunBatch(const std::vector<std::string>& args) {
     // The pictures are drawn in a context of their own, which must exist before the shows'
     // pictures are loaded into it.
     OffscreenFrames frames(doc);
+    // Burnt-in text is drawn with Qt's fonts, which want an application.
+    std::optional<OffscreenApplication> application;
+    if (request.settings.burnIn)
+        application.emplace();
     std::string error;
     if (!OpenMovieFrames(frames, cli.Profile(), request.settings, error))
         return Fail("batch: " + error);
@@ -142,6 +149,7 @@ int RunBatch(const std::vector<std::string>& args) {
 
     CMovieWriter writer(doc, frames);
     writer.SetOptions(request.options);
+    writer.SetBurnIn(request.settings.burnIn);
     writer.ChooseOptions = [](AviOptions&) { return true; }; // chosen on the command line
     AviBatch batch(request.batch, doc.FrameRate, request.settings.frameRate);
     const auto started = std::chrono::steady_clock::now();

@@ -30,6 +30,7 @@ Verbs:
   storyboard the show's storyboard as a PDF
   parts      list every file a show uses
   screenplay a show from a Fountain or Final Draft screenplay
+  shots      the show's shot list, one row a scene, as CSV for a spreadsheet
 
 "kestrel-cli VERB --help" describes a verb. Every verb takes --profile FILE to choose the
 settings file (or the KESTREL_PROFILE variable).
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     verbs.emplace("storyboard", RunStoryboard);
     verbs.emplace("parts", RunParts);
     verbs.emplace("screenplay", RunScreenplay);
+    verbs.emplace("shots", RunShots);
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;

@@ -71,6 +71,7 @@ bool ParseMovieLook(const Arguments& arguments, bool checkCodec, MovieSettings& 
             error = "--size takes WxH, each side 1 to 8192";
             return false;
         }
+    settings.burnIn = settings.burnIn || arguments.Has("burn-in");
     if (const auto codec = arguments.Value("codec"))
         options.codec = *codec;
     if (checkCodec && !FindAviCodec(options.codec)) {

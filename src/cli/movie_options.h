@@ -34,9 +34,9 @@ struct NumberOption {
 bool ParseNumbers(const Arguments& arguments, std::span<const NumberOption> numbers,
                   std::string& error);
 
-// --rate, --size, --codec and --quality over the profile's Movie settings and codec choice.
-// False with `error` on a value out of range, or, with `checkCodec`, a codec this machine does
-// not have.
+// --rate, --size, --codec, --quality and --burn-in over the profile's Movie settings and codec
+// choice (--burn-in turns burning in on; the settings may have it on already). False with
+// `error` on a value out of range, or, with `checkCodec`, a codec this machine does not have.
 bool ParseMovieLook(const Arguments& arguments, bool checkCodec, MovieSettings& settings,
                     AviOptions& options, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/cli_show.h"
+#include "cli/image_output.h"
 #include "cli/movie_options.h"
 #include "cli/no_uploads.h"
 #include "cli/verbs.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr const char* kHelp =
     R"(usage: kestrel-cli movie SHOW -o OUT.avi|OUT.tga|OUT.wrl|OUT.glb|OUT.gltf [--start TC] [--end TC]
          [--rate FPS] [--size WxH] [--codec NAME] [--quality Q] [--key-every N]
-         [--tga-bits 16|24] [--reverse] [--start-hold N] [--end-hold N] [--profile FILE]
+         [--tga-bits 16|24] [--reverse] [--start-hold N] [--end-hold N] [--burn-in]
+         [--profile FILE]
 
 Makes a movie of the show from --start up to (not including) --end (timecode at the show's
 rate; by default the whole show), drawn as the monitor draws it at --size, and writes it by the
@@ -31,8 +33,11 @@ OUT0001.tga, ... or on from the number the name ends in), .wrl a VRML 2.0 world 
 show with its pictures beside it, .glb a glTF 2.0 scene of the range with its pictures inside
 (.gltf: the same as text, with OUT.bin and the pictures beside it). --rate is the movie's frames per second (a 30 fps show at 15
 writes every other frame). --reverse writes the range backwards; --start-hold and --end-hold add
-that many still frames of the first and last picture. Defaults come from the settings' Movie
-section. Progress goes to stderr; on failure nothing is left behind.
+that many still frames of the first and last picture. --burn-in darkens a strip along the
+bottom of every picture (an eighth of its height) and writes the show's name, the scene's label
+and the frame's timecode in it; nothing above the strip changes. Defaults come from the
+settings' Movie section (where the Make a Movie dialog may have turned burning in on). Progress
+goes to stderr; on failure nothing is left behind.
 
 Codecs (--codec; --quality 1-100; --key-every N for the predicting ones):
 )";
@@ -114,7 +119,7 @@ int RunMovie(const std::vector<std::string>& args) {
     if (!ParseVerb("movie", help.c_str(), args,
                    {"o", "start", "end", "rate", "size", "codec", "quality", "key-every",
                     "tga-bits", "start-hold", "end-hold"},
-                   {"reverse"}, arguments, exitCode))
+                   {"reverse", "burn-in"}, arguments, exitCode))
         return exitCode;
     CliShow cli(ProfilePath(arguments));
     CDoc& doc = cli.Doc();
@@ -127,6 +132,10 @@ int RunMovie(const std::vector<std::string>& args) {
     // pictures are loaded into it; a scene needs none.
     OffscreenFrames frames(doc);
     const bool scene = IsSceneFormat(request.format);
+    // Burnt-in text is drawn with Qt's fonts, which want an application.
+    std::optional<OffscreenApplication> application;
+    if (settings.burnIn && !scene)
+        application.emplace();
     if (!scene) {
         std::string error;
         if (!OpenMovieFrames(frames, cli.Profile(), settings, error))
@@ -157,6 +166,7 @@ int RunMovie(const std::vector<std::string>& args) {
 
     CMovieWriter writer(doc, frames);
     writer.SetOptions(request.options);
+    writer.SetBurnIn(settings.burnIn);
     writer.ChooseOptions = [](AviOptions&) { return true; }; // chosen on the command line
     writer.ShowStatus = ProgressLine("movie: ");
     writer.Init(request.out, request.format, settings.frameRate, settings.width, settings.height);

@@ -20,6 +20,7 @@ int RunScript(const std::vector<std::string>& args);
 int RunStoryboard(const std::vector<std::string>& args);
 int RunParts(const std::vector<std::string>& args);
 int RunScreenplay(const std::vector<std::string>& args);
+int RunShots(const std::vector<std::string>& args);
 
 // "kestrel-cli: " + message on stderr; returns the failure exit code.
 int Fail(const std::string& message);

@@ -14,6 +14,7 @@ MovieSettings ReadMovieSettings(const ProfileStore& profile, int showFrameRate) 
     settings.frameRate = profile.Get(Settings::MovieFrameRate(showFrameRate)) / 100.0;
     settings.width = profile.Get(Settings::MovieWidth);
     settings.height = profile.Get(Settings::MovieHeight);
+    settings.burnIn = profile.GetFlag(Settings::MovieBurnIn);
     return settings;
 }
 
@@ -22,7 +23,8 @@ bool WriteMovieSettings(ProfileStore& profile, const MovieSettings& settings) {
     return profile.Write(Settings::MovieHeight, settings.height) &&
            profile.Write(Settings::MovieWidth, settings.width) &&
            profile.Write(Settings::MovieFrameRate(rate), rate) &&
-           profile.Write(Settings::MovieFormat, static_cast<int>(settings.format));
+           profile.Write(Settings::MovieFormat, static_cast<int>(settings.format)) &&
+           profile.Write(Settings::MovieBurnIn, settings.burnIn ? 1 : 0);
 }
 
 const char* MovieFormatName(MovieFormat format) {

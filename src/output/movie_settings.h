@@ -13,11 +13,12 @@ struct MovieSettings {
     double frameRate = 30; // output frames per second
     int width = 720;
     int height = 484;
+    bool burnIn = false; // show, scene and timecode in a strip along each picture's bottom
 };
 
 // The profile's Movie section; the rate defaults to the show's (frames per second x 100).
 MovieSettings ReadMovieSettings(const ProfileStore& profile, int showFrameRate);
-// Writes all four; the rate is kept as frames per second x 100, rounded.
+// Writes them all; the rate is kept as frames per second x 100, rounded.
 bool WriteMovieSettings(ProfileStore& profile, const MovieSettings& settings);
 
 // The dialog's list entry for a format: "AVI File", "VRML File", "16-bit TGA Files",

@@ -4,6 +4,7 @@
 #include "model/doc.h"
 #include "model/frame_state.h"
 #include "monitor/frame_pictures.h"
+#include "output/burn_in.h"
 #include "output/gltf_writer.h"
 #include "output/vrml_writer.h"
 #include "platform/atomic_file.h"
@@ -106,10 +107,15 @@ void CMovieWriter::Status(const std::string& text) const {
 
 bool CMovieWriter::Render(int32_t showFrame) {
     // Each frame is drawn from its own evaluation: the user's frame and poses stay as they are.
-    if (frames_.Render(doc_, EvaluateFrame(doc_, showFrame), pixels_))
-        return true;
-    error_ = chosenPath_ + ": frame " + std::to_string(showFrame) + " could not be drawn";
-    return false;
+    const FrameState frame = EvaluateFrame(doc_, showFrame);
+    if (!frames_.Render(doc_, frame, pixels_)) {
+        error_ = chosenPath_ + ": frame " + std::to_string(showFrame) + " could not be drawn";
+        return false;
+    }
+    // Burnt in here, a held or reversed picture carries the frame it shows.
+    if (burnIn_)
+        BurnIn(pixels_, width_, height_, BurnInTextOf(doc_, frame));
+    return true;
 }
 
 bool CMovieWriter::WriteNext(long& k) {

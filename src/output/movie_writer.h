@@ -53,6 +53,9 @@ public:
     const std::string& Error() const { return error_; }
     const AviOptions& Options() const { return options_; }
     void SetOptions(const AviOptions& options) { options_ = ClampAviOptions(options); }
+    // Whether each picture carries the show's name, the scene's label and the frame's timecode
+    // in a strip along its bottom (BurnIn); kept from one movie to the next, as a batch wants.
+    void SetBurnIn(bool on) { burnIn_ = on; }
 
     // The codec dialog: fills in the options, false when cancelled.
     std::function<bool(AviOptions&)> ChooseOptions;
@@ -94,6 +97,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     AviOptions options_;
+    bool burnIn_ = false;
     AviEncoder encoder_;
     TargaSequence sequence_;
     std::vector<uint8_t> pixels_;

@@ -102,6 +102,8 @@ inline constexpr IntSetting MovieFrameRate(int frameRate) {
     return {"Movie", "FrameRate", frameRate};
 }
 inline constexpr IntSetting MovieFormat{"Movie", "Format", 0};
+// 1: the show's name, the scene's label and the timecode are burnt into each movie picture.
+inline constexpr IntSetting MovieBurnIn{"Movie", "BurnIn", 0};
 // The AVI compressor chosen in the codec dialog, its quality (1-100) and key-frame interval.
 inline constexpr StringSetting MovieCodec{"Movie", "Codec", "mjpeg"};
 inline constexpr IntSetting MovieQuality{"Movie", "Quality", 75};

@@ -695,6 +695,43 @@ TEST_F(BatchRecorderTest, AviFramesAreTheMonitorsPictures) {
         EXPECT_EQ(frames[frame], Rendered(showA, frame, "160x120")) << "frame " << frame;
 }
 
+// With the Make a Movie dialog's burn-in box ticked, each frame of the batch's movie is what
+// kestrel-cli movie --burn-in writes (whose text the output tests read back), and the box is
+// kept.
+TEST_F(BatchRecorderTest, TheBurnInBoxIsOfferedAndBurnsTheShowSceneAndTimecodeIn) {
+    WriteRichShow(showA, 30);
+    Profile().Write(Settings::StartHold, 0);
+    Profile().Write(Settings::EndHold, 0);
+    Profile().Write(Settings::MakeAVI, 1);
+    Profile().Write(Settings::MovieCodec, "ffv1");
+    StartApp();
+    QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
+    bool offered = false;
+    auto answers = RecordMoviesWith("None", "320", "240", [&](MakeMovieDialog& movie) {
+        auto* burnIn = movie.findChild<QCheckBox*>("burnIn");
+        offered = burnIn && burnIn->isEnabled() && !burnIn->isChecked();
+        if (burnIn)
+            burnIn->setChecked(true);
+    });
+    app->MainFrame().BatchRecord({showA});
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
+    ASSERT_TRUE(finished[0][0].toBool()) << (prompter.messages.empty() ? "" : prompter.messages[0]);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(ProfileStore(dir / "kestrel.ini").Get(Settings::MovieBurnIn), 1);
+
+    const auto cli = dir / "cli.avi";
+    const auto made =
+        RunCommand(KESTREL_CLI, {"movie", showA, "-o", cli.string(), "--size", "320x240", "--codec",
+                                 "ffv1", "--burn-in", "--profile", (dir / "kestrel.ini").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::vector<QImage> frames = MovieImages(dir / "Alpha.avi");
+    const std::vector<QImage> expected = MovieImages(cli);
+    ASSERT_EQ(frames.size(), 30u);
+    ASSERT_EQ(expected.size(), 30u);
+    for (int frame : {0, 29})
+        EXPECT_EQ(frames[frame], expected[frame]) << "frame " << frame;
+}
+
 // A key or Cancel while a movie is written ends the batch and leaves no movie, whole or part.
 TEST_F(BatchRecorderTest, StoppingWhileAMovieIsWrittenLeavesNoMovie) {
     WriteRichShow(showA, 300);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QImage>
@@ -62,34 +63,53 @@ std::string FirstBytes(const std::string& path, size_t count) {
 } // namespace
 
 TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
+    // The Movie section: the format (-1: nothing stored), the rate x 100, the sizes, the box.
+    struct Stored {
+        int format, rate, width, height, burnIn;
+    };
+    // The dialog's fields, as shown and as typed.
+    struct Fields {
+        int format;
+        const char *rate, *width, *height;
+        bool burnIn;
+    };
     struct Case {
         const char* name;
-        int storedFormat, storedRate, storedWidth, storedHeight; // -1: not in the profile
+        Stored stored;
         int showRate;
-        // What the dialog shows.
-        int formatShown;
-        const char *rateShown, *widthShown, *heightShown;
-        // What is typed, and the profile afterwards.
-        const char *rateTyped, *widthTyped, *heightTyped;
-        int formatChosen, rateKept, widthKept, heightKept;
+        Fields shown, typed;
+        Stored kept;
     };
     const Case cases[] = {
-        {"defaults", -1, -1, -1, -1, 2997, 0, "29.97", "720", "484", "15", "320", "240", 2, 1500,
-         320, 240},
-        {"stored", 3, 1250, 640, 480, 3000, 3, "12.50", "640", "480", "29.996", "100x", "50", 1,
-         3000, 100, 50},
-        {"rounded rate", 1, 2400, 16, 9, 2500, 1, "24.00", "16", "9", "23.976", "16", "9", 0, 2398,
-         16, 9},
+        {"defaults",
+         {-1, -1, -1, -1, -1},
+         2997,
+         {0, "29.97", "720", "484", false},
+         {2, "15", "320", "240", true},
+         {2, 1500, 320, 240, 1}},
+        {"stored",
+         {3, 1250, 640, 480, 1},
+         3000,
+         {3, "12.50", "640", "480", true},
+         {1, "29.996", "100x", "50", false},
+         {1, 3000, 100, 50, 0}},
+        {"rounded rate",
+         {1, 2400, 16, 9, 0},
+         2500,
+         {1, "24.00", "16", "9", false},
+         {0, "23.976", "16", "9", false},
+         {0, 2398, 16, 9, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         ProfileStore profile(dir / "kestrel.ini");
-        if (c.storedFormat >= 0) {
-            profile.Write(Settings::MovieFormat, c.storedFormat);
-            profile.Write(Settings::MovieFrameRate(0), c.storedRate);
-            profile.Write(Settings::MovieWidth, c.storedWidth);
-            profile.Write(Settings::MovieHeight, c.storedHeight);
+        if (c.stored.format >= 0) {
+            profile.Write(Settings::MovieFormat, c.stored.format);
+            profile.Write(Settings::MovieFrameRate(0), c.stored.rate);
+            profile.Write(Settings::MovieWidth, c.stored.width);
+            profile.Write(Settings::MovieHeight, c.stored.height);
+            profile.Write(Settings::MovieBurnIn, c.stored.burnIn);
         }
         bool answered = false;
         DialogAnswers answers([&](QWidget* dialog) {
@@ -100,17 +120,24 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
             EXPECT_EQ(format->itemText(0), "AVI File");
             EXPECT_EQ(format->itemText(3), "24-bit TGA Files");
             EXPECT_EQ(format->itemText(4), "glTF 2.0 Binary (*.glb)");
-            EXPECT_EQ(format->currentIndex(), c.formatShown);
+            EXPECT_EQ(format->currentIndex(), c.shown.format);
             EXPECT_EQ(Field(dialog, "start").toStdString(), FormatTimecode(0, c.showRate));
             EXPECT_EQ(Field(dialog, "end").toStdString(), FormatTimecode(450, c.showRate));
-            EXPECT_EQ(Field(dialog, "rate"), c.rateShown);
-            EXPECT_EQ(Field(dialog, "width"), c.widthShown);
-            EXPECT_EQ(Field(dialog, "height"), c.heightShown);
-            format->setCurrentIndex(c.formatChosen);
+            EXPECT_EQ(Field(dialog, "rate"), c.shown.rate);
+            EXPECT_EQ(Field(dialog, "width"), c.shown.width);
+            EXPECT_EQ(Field(dialog, "height"), c.shown.height);
+            auto* burnIn = dialog->findChild<QCheckBox*>("burnIn");
+            EXPECT_EQ(burnIn->text(), "Burn in show, scene and timecode");
+            EXPECT_EQ(burnIn->isChecked(), c.shown.burnIn);
+            // Offered for pictures, not for VRML worlds and glTF scenes (1 and 4).
+            EXPECT_EQ(burnIn->isEnabled(), c.shown.format != 1);
+            format->setCurrentIndex(c.typed.format);
+            EXPECT_EQ(burnIn->isEnabled(), c.typed.format != 1);
+            burnIn->setChecked(c.typed.burnIn);
             Type(dialog, "start", "00:00:01:00");
-            Type(dialog, "rate", c.rateTyped);
-            Type(dialog, "width", c.widthTyped);
-            Type(dialog, "height", c.heightTyped);
+            Type(dialog, "rate", c.typed.rate);
+            Type(dialog, "width", c.typed.width);
+            Type(dialog, "height", c.typed.height);
             static_cast<QDialog*>(dialog)->accept();
             return true;
         });
@@ -120,10 +147,12 @@ TEST(MakeMovieDialog, OpensOnTheProfileAndWritesWhatWasTyped) {
         EXPECT_EQ(choice->start, FramesPerSecond(c.showRate));
         EXPECT_EQ(choice->end, 450);
         const ProfileStore after(dir / "kestrel.ini");
-        EXPECT_EQ(after.Get(Settings::MovieFormat), c.formatChosen);
-        EXPECT_EQ(after.Get(Settings::MovieFrameRate(-1)), c.rateKept);
-        EXPECT_EQ(after.Get(Settings::MovieWidth), c.widthKept);
-        EXPECT_EQ(after.Get(Settings::MovieHeight), c.heightKept);
+        EXPECT_EQ(after.Get(Settings::MovieFormat), c.kept.format);
+        EXPECT_EQ(after.Get(Settings::MovieFrameRate(-1)), c.kept.rate);
+        EXPECT_EQ(after.Get(Settings::MovieWidth), c.kept.width);
+        EXPECT_EQ(after.Get(Settings::MovieHeight), c.kept.height);
+        EXPECT_EQ(after.Get(Settings::MovieBurnIn), c.kept.burnIn);
+        EXPECT_EQ(choice->settings.burnIn, c.typed.burnIn);
     }
 }
 
@@ -330,4 +359,54 @@ TEST(MakeMovieCommand, DrawsPicturesWhosePathsAShowFileCannotHold) {
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written, monitor);
     EXPECT_EQ(written.pixelColor(80, 60), QColor(Qt::red));
+}
+
+// With the box ticked the movie carries the show's name, the scene's label and the timecode in
+// the strip kestrel-cli movie --burn-in writes (whose text the output tests read back).
+TEST(MakeMovieCommand, TheBurnInBoxWritesTheStripKestrelCliWrites) {
+    TempDir dir;
+    const std::string show = (dir / "Pier.json").string();
+    WriteText(show, R"({"scenes": [{"kind": "Scene", "label": "Dawn", "end": 30, "children": [
+        {"kind": "Camera", "end": 30, "keys": [{"channels": [2000, 100, 2600, 40, 0, 0, 0, 0, 0, 0, 0, 0]},
+                                               {"frame": 30, "channels": [2000, 100, 2600, 40, 0, 0, 0, 20, 0, 0, 0, 0]}]}],
+        "set": {"panels": [{"color": 65280, "x": [-1, 1, 1, -1], "y": [2, 2, -1, -1], "z": [-2, -2, -2, -2]}]}}]})");
+    ScriptedPrompter prompter;
+    CShowApp app{(dir / "kestrel.ini").string(), "/usr/bin/kestrel", &prompter};
+    app.Start(show);
+    const std::string out = (dir / "pier.avi").string();
+    prompter.files.push_back(out);
+    DialogAnswers answers([&](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            Type(movie, "start", "00:00:00:20");
+            Type(movie, "end", "00:00:00:22");
+            Type(movie, "width", "320");
+            Type(movie, "height", "240");
+            movie->findChild<QCheckBox*>("burnIn")->setChecked(true);
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            auto* list = codec->findChild<QComboBox*>("codec");
+            list->setCurrentIndex(list->findData("ffv1"));
+            codec->accept();
+        }
+        return true;
+    });
+    app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
+    ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+
+    const std::string cli = (dir / "cli.avi").string();
+    Output(std::string(KESTREL_CLI) + " movie " + show + " -o " + cli +
+           " --start 20 --end 22 --size 320x240 --codec ffv1 --burn-in --profile " +
+           (dir / "kestrel.ini").string() + " 2>/dev/null");
+    for (const char* frame : {"0", "1"}) {
+        SCOPED_TRACE(std::string("movie frame ") + frame);
+        auto picture = [&](const std::string& movie) {
+            const std::string png = movie + frame + ".png";
+            Output("ffmpeg -v error -i " + movie + " -vf 'select=eq(n\\," + frame +
+                   ")' -frames:v 1 -pix_fmt rgb24 " + png);
+            return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB888);
+        };
+        const QImage desktop = picture(out);
+        ASSERT_FALSE(desktop.isNull());
+        EXPECT_EQ(desktop, picture(cli));
+    }
 }

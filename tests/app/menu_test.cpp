@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +59,7 @@ const Expected kMenuBar[] = {
     {"&File", "&Print...\tCtrl+P", "", false, true},
     {"&File", "&Make Movie", "", false, true},
     {"&File", "Make Parts &List", "", false, true},
+    {"&File", "&Export Shot List...", "", false, true},
     {"&File", "Batch Record/AVI", "", false, true},
     {"&File", "", "", false, true},
     {"&File", "Recent File", "", false, false},
@@ -563,6 +565,12 @@ TEST(Menu, HelpShowsTheGuideAboutTheVersionAndF12OpensTheTestShow) {
     EXPECT_TRUE(guide->isVisible());
     EXPECT_TRUE(guide->toPlainText().contains("Kestrel user guide"));
     EXPECT_TRUE(guide->toPlainText().contains("Staging a scene"));
+    // The guide's pictures come with it.
+    for (const char* picture : {"burn-in.png", "shot-list.png", "screenplay.png"}) {
+        const QImage image = QImage::fromData(
+            guide->loadResource(QTextDocument::ImageResource, QUrl(picture)).toByteArray());
+        EXPECT_GT(image.width(), 600) << picture;
+    }
 
     QString version;
     QTimer::singleShot(0, [&version] {

@@ -17,15 +17,18 @@ TEST(MovieSettingsTest, TheProfileKeepsTheDialogsValues) {
     EXPECT_EQ(settings.height, 484);
     EXPECT_DOUBLE_EQ(settings.frameRate, 25.0);
     EXPECT_EQ(FrameRateText(settings.frameRate), "25.00");
+    EXPECT_FALSE(settings.burnIn);
 
-    settings = {MovieFormat::Targa16, 29.97, 320, 240};
+    settings = {MovieFormat::Targa16, 29.97, 320, 240, true};
     ASSERT_TRUE(WriteMovieSettings(profile, settings));
     EXPECT_EQ(profile.GetProfileInt("Movie", "FrameRate", 0), 2997) << "rate x 100, rounded";
     EXPECT_EQ(profile.GetProfileInt("Movie", "Format", 0), 2);
+    EXPECT_EQ(profile.GetProfileInt("Movie", "BurnIn", 0), 1);
     const MovieSettings read = ReadMovieSettings(ProfileStore(dir / "k.ini"), 3000);
     EXPECT_EQ(read.format, MovieFormat::Targa16);
     EXPECT_EQ(read.width, 320);
     EXPECT_EQ(FrameRateText(read.frameRate), "29.97");
+    EXPECT_TRUE(read.burnIn);
 
     profile.WriteProfileInt("Movie", "Format", 9);
     EXPECT_EQ(ReadMovieSettings(profile, 3000).format, MovieFormat::Avi) << "an unknown format";
