@@ -40,6 +40,20 @@ void Type(QWidget* dialog, const char* name, const char* text) {
     dialog->findChild<QLineEdit*>(name)->setText(text);
 }
 
+// Answers Make a Movie as `fill` says, then the codec dialog with the lossless ffv1.
+DialogAnswers LosslessMovieWith(std::function<void(MakeMovieDialog*)> fill) {
+    return DialogAnswers([fill = std::move(fill)](QWidget* dialog) {
+        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
+            fill(movie);
+            movie->accept();
+        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
+            auto* list = codec->findChild<QComboBox*>("codec");
+            list->setCurrentIndex(list->findData("ffv1"));
+            codec->accept();
+        }
+    });
+}
+
 std::string Output(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -330,18 +344,10 @@ TEST(MakeMovieCommand, DrawsPicturesWhosePathsAShowFileCannotHold) {
     app.Start(show);
     const std::string out = (dir / "long.avi").string();
     prompter.files.push_back(out);
-    DialogAnswers answers([&](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            Type(movie, "end", "00:00:00:02");
-            Type(movie, "width", "160");
-            Type(movie, "height", "120");
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            auto* list = codec->findChild<QComboBox*>("codec");
-            list->setCurrentIndex(list->findData("ffv1"));
-            codec->accept();
-        }
-        return true;
+    auto answers = LosslessMovieWith([](MakeMovieDialog* movie) {
+        Type(movie, "end", "00:00:00:02");
+        Type(movie, "width", "160");
+        Type(movie, "height", "120");
     });
     app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
     ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
@@ -375,20 +381,12 @@ TEST(MakeMovieCommand, TheBurnInBoxWritesTheStripKestrelCliWrites) {
     app.Start(show);
     const std::string out = (dir / "pier.avi").string();
     prompter.files.push_back(out);
-    DialogAnswers answers([&](QWidget* dialog) {
-        if (auto* movie = qobject_cast<MakeMovieDialog*>(dialog)) {
-            Type(movie, "start", "00:00:00:20");
-            Type(movie, "end", "00:00:00:22");
-            Type(movie, "width", "320");
-            Type(movie, "height", "240");
-            movie->findChild<QCheckBox*>("burnIn")->setChecked(true);
-            movie->accept();
-        } else if (auto* codec = qobject_cast<CodecDialog*>(dialog)) {
-            auto* list = codec->findChild<QComboBox*>("codec");
-            list->setCurrentIndex(list->findData("ffv1"));
-            codec->accept();
-        }
-        return true;
+    auto answers = LosslessMovieWith([](MakeMovieDialog* movie) {
+        Type(movie, "start", "00:00:00:20");
+        Type(movie, "end", "00:00:00:22");
+        Type(movie, "width", "320");
+        Type(movie, "height", "240");
+        movie->findChild<QCheckBox*>("burnIn")->setChecked(true);
     });
     app.MainFrame().Commands().Action(ID_MAKE_MOVIE)->trigger();
     ASSERT_TRUE(prompter.messages.empty()) << prompter.messages.front();
