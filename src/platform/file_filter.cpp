@@ -23,7 +23,13 @@ std::string QtFileFilter(std::string_view filter) {
             description.pop_back();
         if (!result.empty())
             result += ";;";
-        result += description + " (" + patterns + ")";
+        // A description that shows its patterns already ("Show Files (*.shw)") does not get
+        // them twice.
+        const std::string shown = "(" + patterns + ")";
+        const bool showsThem =
+            description.size() >= shown.size() &&
+            description.compare(description.size() - shown.size(), shown.size(), shown) == 0;
+        result += showsThem ? description : description + " " + shown;
     }
     return result;
 }
