@@ -67,6 +67,11 @@ private:
 };
 
 // Text of a table entry: RTF's own characters escaped, the rest as "\uN?".
+// What a reader without Unicode shows for a character its code page lacks: "?", written as a
+// hex escape, since some readers (pandoc) take a bare "?" after "\uN" for the stand-in and the
+// character after it.
+constexpr const char* kStandIn = "\\'3f";
+
 std::string TableText(const QString& text) {
     std::string out;
     for (const QChar c : text) {
@@ -75,7 +80,7 @@ std::string TableText(const QString& text) {
         if (c.unicode() < 0x80)
             out += static_cast<char>(c.unicode());
         else
-            out += "\\u" + std::to_string(static_cast<int16_t>(c.unicode())) + "?";
+            out += "\\u" + std::to_string(static_cast<int16_t>(c.unicode())) + kStandIn;
     }
     return out;
 }
@@ -175,13 +180,13 @@ void RtfWriter::NonAscii(const QString& text, qsizetype& i) {
         text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
     if (pair) {
         character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        body_ += "\\u" + std::to_string(static_cast<int16_t>(text[i].unicode())) + "?";
+        body_ += "\\u" + std::to_string(static_cast<int16_t>(text[i].unicode())) + kStandIn;
         ++i;
     }
     body_ += "\\u" + std::to_string(static_cast<int16_t>(text[i].unicode()));
     const auto byte = pair ? std::nullopt : codec_.SingleByte(character);
     if (!byte) {
-        body_ += "?";
+        body_ += kStandIn;
         return;
     }
     char hex[5];

@@ -116,7 +116,8 @@ TEST(RtfWriter, WritesUnicodeWithACodePageStandIn) {
     document.setPlainText("é“α\U0001F600{");
     const std::string rtf = WriteRtf(document);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
-    EXPECT_NE(rtf.find("\\u233\\'e9\\u8220\\'93\\u945?\\u-10179?\\u-8704?\\{"), std::string::npos)
+    EXPECT_NE(rtf.find("\\u233\\'e9\\u8220\\'93\\u945\\'3f\\u-10179\\'3f\\u-8704\\'3f\\{"),
+              std::string::npos)
         << rtf;
     for (const char c : rtf)
         EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "RTF is 7-bit text";

@@ -128,14 +128,12 @@ Paragraphs ReadRtfRuns(const std::string& rtf) {
 
 class WordProcessorTest : public ::testing::Test {
 protected:
+    // A judge that is missing fails the test: scripts/install-deps.sh installs both.
     void NeedLibreOffice() {
-        if (!HasProgram("soffice"))
-            GTEST_SKIP() << "needs LibreOffice (package libreoffice-writer-nogui)";
+        ASSERT_TRUE(HasProgram("soffice"))
+            << "needs LibreOffice (package libreoffice-writer-nogui)";
     }
-    void NeedPandoc() {
-        if (!HasProgram("pandoc"))
-            GTEST_SKIP() << "needs pandoc";
-    }
+    void NeedPandoc() { ASSERT_TRUE(HasProgram("pandoc")) << "needs pandoc"; }
     // The sample written here as RTF, in a file.
     std::filesystem::path OurRtf() {
         QTextDocument document;
@@ -178,8 +176,7 @@ TEST_F(WordProcessorTest, LibreOfficeOpensWhatIsWrittenHere) {
         << html;
 }
 
-// pandoc 2.17 drops the character after a "\uN" stand-in, so it judges the ASCII lines only
-// (LibreOffice judges the rest), and it reads a tab as a space.
+// pandoc reads every line, Greek and Cyrillic too, whole; it reads a tab as a space.
 TEST_F(WordProcessorTest, PandocOpensWhatIsWrittenHere) {
     NeedPandoc();
     const CommandResult html =
@@ -191,6 +188,8 @@ TEST_F(WordProcessorTest, PandocOpensWhatIsWrittenHere) {
         << html.out;
     EXPECT_NE(html.out.find("<p>Col1 Col2 Col3</p>"), std::string::npos) << html.out;
     EXPECT_NE(html.out.find("<p>After the blank line</p>"), std::string::npos) << html.out;
+    for (const char* line : {"<p>Γειά σου κόσμε</p>", "<p>Привет, мир</p>"})
+        EXPECT_NE(html.out.find(line), std::string::npos) << html.out;
 }
 
 } // namespace
