@@ -118,9 +118,10 @@ inline constexpr IntSetting TimecodeStart(int frameRate) {
     return {"Conform", "TimecodeStart", frameRate * 36};
 }
 
+// A fresh script window is 480 x 600 pixels: a page's width of lines, some thirty of them.
 inline constexpr IntSetting ScriptWindowLeft{"Script", "WindowLeft", 100};
 inline constexpr IntSetting ScriptWindowTop{"Script", "WindowTop", 100};
-inline constexpr IntSetting ScriptWindowRight{"Script", "WindowRight", 300};
-inline constexpr IntSetting ScriptWindowBottom{"Script", "WindowBottom", 200};
+inline constexpr IntSetting ScriptWindowRight{"Script", "WindowRight", 579};
+inline constexpr IntSetting ScriptWindowBottom{"Script", "WindowBottom", 699};
 
 } // namespace Settings

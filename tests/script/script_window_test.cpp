@@ -105,6 +105,7 @@ TEST_F(ScriptWindowTest, WrappedLinesCountAsTheEditorLaysThemOut) {
     for (int i = 0; i < 300; ++i)
         words += "word ";
     WriteFile(dir / "wrapped.txt", words + "\n" + NumberedLines(10));
+    window.resize(200, 100); // far narrower and lower than the script
     window.show();
     ASSERT_TRUE(window.LoadScript(PathIn("wrapped.txt")));
     const int lines = window.LineCount();
@@ -261,6 +262,7 @@ TEST_F(ScriptWindowTest, EachSceneBringsInItsOwnScript) {
                   R"("}]}, {"kind": "Scene", "start": 300, "end": 600, "children": [)"
                   R"({"kind": "Script", "label": "second", "start": 300, "end": 600, "file": ")" +
                   PathIn("second.txt") + R"("}]}]})");
+    window.resize(200, 100); // lower than the second script, which scrolls
     ASSERT_TRUE(doc.LoadShow(PathIn("show.json")));
     EXPECT_EQ(window.ScriptPath(), PathIn("first.txt"));
     doc.GoToFrame(450, true);
@@ -274,7 +276,7 @@ TEST_F(ScriptWindowTest, EachSceneBringsInItsOwnScript) {
 }
 
 TEST_F(ScriptWindowTest, EveryMoveAndResizeIsKeptInTheSettings) {
-    EXPECT_EQ(window.geometry(), QRect(QPoint(100, 100), QPoint(300, 200)));
+    EXPECT_EQ(window.geometry(), QRect(100, 100, 480, 600)) << "a readable size at first";
     window.show();
     window.move(150, 120);
     window.resize(320, 240);
