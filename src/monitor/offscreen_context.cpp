@@ -19,7 +19,9 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(context_));
     }
-    eglTerminate(display);
+    // The display itself stays initialised for the rest of the process, for the next context:
+    // terminating it unloads Mesa's software driver, and what the driver's libraries set up when
+    // it loaded (a few bytes, on some machines) would then be lost to them.
 }
 
 bool OffscreenContext::Create(int width, int height, std::string& error) {
