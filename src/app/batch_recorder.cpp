@@ -109,9 +109,10 @@ void BatchRecorder::Run(const std::vector<std::string>& shows) {
     if (Running())
         return;
     // The end step resets to a new show: this is the only chance to keep the open one.
-    // A save asked for that did not happen (chooser cancelled, file not written) starts nothing.
+    // A show with a file is saved to it, a new one where the user chooses; a save asked for that
+    // did not happen (chooser cancelled, file not written) starts nothing.
     if (HasUnsavedChanges(doc_) && doc_.Prompts().AskYesNo("Do you want to save current show?") &&
-        !doc_.SaveShowAs())
+        !doc_.SaveShow())
         return;
     const auto choice = AskRecordTape(doc_, shows, window_);
     if (!choice)

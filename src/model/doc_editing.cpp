@@ -350,8 +350,9 @@ bool CDoc::CloseDocument() {
     for (int i = 0; i < root_.ChildCount(); ++i) {
         Element* scene = root_.GetChild(i);
         const Set* set = scene->GetSet();
+        // A set with a file of its own is saved to it; only a new one asks where.
         if (set && set->Modified && AskSaveChanges(set->Name(), "Set File") &&
-            !SaveSet(true, scene))
+            !SaveSet(scene->FilePath().empty(), scene))
             return false;
     }
     if (Modified && AskSaveChanges(ShowPath, "Show File") && !SaveShow())

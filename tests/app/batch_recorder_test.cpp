@@ -629,12 +629,23 @@ TEST_F(BatchRecorderTest, OffersToSaveAChangedShowFirst) {
     EXPECT_EQ(dialogs, 3);
     EXPECT_FALSE(Batch().Running()) << "cancelled in the dialog";
 
-    // Yes, then the file chooser cancelled: the show stays as it is and no batch starts.
+    // The show has a file now: Yes saves it there, without a chooser.
+    doc.SaveUndo();
+    prompter.yesNo.push_back(true);
+    const size_t choosers = prompter.dialogs.size();
+    app->MainFrame().Commands().Action(ID_BATCH_RECORD)->trigger();
+    EXPECT_EQ(prompter.dialogs.size(), choosers);
+    EXPECT_FALSE(doc.Modified);
+    EXPECT_EQ(dialogs, 4);
+
+    // A new show: Yes, then the file chooser cancelled: the show stays as it is and no batch
+    // starts.
+    doc.ShowPath.clear();
     doc.SaveUndo();
     prompter.yesNo.push_back(true);
     prompter.files.push_back(std::nullopt);
     app->MainFrame().Commands().Action(ID_BATCH_RECORD)->trigger();
-    EXPECT_EQ(dialogs, 3) << "no batch without the save the user asked for";
+    EXPECT_EQ(dialogs, 4) << "no batch without the save the user asked for";
     EXPECT_TRUE(doc.Modified);
 }
 

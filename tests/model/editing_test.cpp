@@ -245,6 +245,22 @@ TEST_F(EditingTest, CloseDocumentAsksForEachChange) {
                                                             "Save changes to Show File?"}));
 }
 
+// Yes for a set that has a file saves it there, without asking where.
+TEST_F(EditingTest, CloseDocumentSavesAChangedSetToItsOwnFile) {
+    doc.AddPanel(CDoc::PanelKind::Wall); // its picture's chooser cancelled
+    prompter.files = {PathIn("walls.set")};
+    ASSERT_TRUE(doc.SaveSet(true));
+    const std::string onePanel = ReadText(PathIn("walls.set"));
+    doc.AddPanel(CDoc::PanelKind::Wall);
+    prompter.dialogs.clear();
+    prompter.yesNo = {true, false};
+    EXPECT_TRUE(doc.CloseDocument());
+    EXPECT_EQ(prompter.questions.front(), "Save changes to " + PathIn("walls.set") + "?");
+    EXPECT_TRUE(prompter.dialogs.empty()) << "no save chooser";
+    EXPECT_FALSE(doc.Scene(0)->GetSet()->Modified);
+    EXPECT_GT(ReadText(PathIn("walls.set")).size(), onePanel.size()) << "both panels written";
+}
+
 // A Yes whose save does not happen keeps the show open, changes and all.
 TEST_F(EditingTest, CloseDocumentStopsWhenASaveSaidYesToDoesNotHappen) {
     struct CloseCase {
