@@ -10,6 +10,7 @@
 #include "platform/profile_store.h"
 #include "platform/prompter.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -57,7 +58,12 @@ void WriteMovie(CDoc& doc, CMonitor& monitor, const MakeMovieChoice& choice,
     if ((!whole && !writer.Error().empty()) || !writer.CloseOutput()) {
         prompts.ShowMessage(writer.Error());
         writer.AbandonOutput();
+        return;
     }
+    // The status line has the last word, so that the end of a long movie is seen.
+    const std::string name = std::filesystem::path(path).filename().string();
+    prompts.SetStatusText(whole ? "Movie finished: " + name
+                                : "Movie stopped: " + name + " holds the frames written");
 }
 
 } // namespace

@@ -270,7 +270,7 @@ TEST(MakeMovieCommand, WritesTheRangeOffscreenAndLeavesTheShowAtItsFrame) {
         EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
         c.check(out);
         EXPECT_EQ(doc.CurrentFrame(), 7);
-        EXPECT_EQ(prompter.status, "");
+        EXPECT_EQ(prompter.status, std::string("Movie finished: ") + c.name);
     }
 }
 
@@ -316,6 +316,7 @@ TEST(MakeMovieCommand, AKeyOrCancelStopsTheMovieAndKeepsWhatWasWritten) {
                                          .c_str());
         EXPECT_GT(frames, 0);
         EXPECT_LT(frames, 300);
+        EXPECT_EQ(prompter.status, "Movie stopped: stopped.avi holds the frames written");
     }
 }
 
