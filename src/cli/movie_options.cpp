@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -91,10 +92,13 @@ bool OpenMovieFrames(OffscreenFrames& frames, const ProfileStore& profile,
 }
 
 void ProgressLine::operator()(const std::string& status) {
-    const auto now = std::chrono::steady_clock::now();
-    if (status.empty() || (printed_ && now - last_ < std::chrono::seconds(1)))
+    // The frames' progress is told at every tenth of the way; any other stage (a hold) once, as
+    // it starts.
+    constexpr std::string_view kPercent = " Percent Done";
+    const bool percent = status.size() > kPercent.size() && status.ends_with(kPercent);
+    const std::string step = percent ? std::to_string(std::atoi(status.c_str()) / 10) : status;
+    if (status.empty() || step == lastStep_)
         return;
     std::cerr << prefix_ << status << "\n";
-    last_ = now;
-    printed_ = true;
+    lastStep_ = step;
 }

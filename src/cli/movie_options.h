@@ -4,7 +4,6 @@
 #include "output/avi_codecs.h"
 #include "output/movie_settings.h"
 
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <span>
@@ -46,7 +45,7 @@ bool OpenMovieFrames(OffscreenFrames& frames, const ProfileStore& profile,
                      const MovieSettings& settings, std::string& error);
 
 // The movie writer's status ("N Percent Done", "Writing Start Hold") on stderr after `prefix`,
-// at most once a second.
+// as the movie goes: a line at every tenth of the frames and one as each hold starts.
 class ProgressLine {
 public:
     explicit ProgressLine(std::string prefix) : prefix_(std::move(prefix)) {}
@@ -54,6 +53,5 @@ public:
 
 private:
     std::string prefix_;
-    std::chrono::steady_clock::time_point last_;
-    bool printed_ = false;
+    std::string lastStep_; // the tenth, or the stage, told last
 };

@@ -291,12 +291,19 @@ TEST_F(MovieTest, FailuresSayWhatAndLeaveNothing) {
     }
 }
 
-TEST_F(MovieTest, ProgressGoesToStderr) {
+// Progress is told as the movie goes, however quickly it is made: each hold as it starts and
+// every tenth of the frames.
+TEST_F(MovieTest, ProgressGoesToStderrAsTheMovieGoes) {
     const std::string show = WriteShow(PanningShow());
-    const auto result =
-        Cli({"movie", show, "-o", (dir / "p.avi").string(), "--end", "30", "--size", "32x24"});
+    const auto result = Cli({"movie", show, "-o", (dir / "p.avi").string(), "--end", "100",
+                             "--size", "32x24", "--start-hold", "2", "--end-hold", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.rfind("movie: 0 Percent Done\n", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "movie: Writing Start Hold\n"
+                          "movie: 0 Percent Done\nmovie: 10 Percent Done\nmovie: 20 Percent Done\n"
+                          "movie: 30 Percent Done\nmovie: 40 Percent Done\nmovie: 50 Percent Done\n"
+                          "movie: 60 Percent Done\nmovie: 70 Percent Done\nmovie: 80 Percent Done\n"
+                          "movie: 90 Percent Done\n"
+                          "movie: Writing End Hold\n");
 }
 
 TEST_F(MovieTest, HelpListsTheCodecsThisMachineHas) {
