@@ -19,6 +19,7 @@
 #include "playback/player.h"
 #include "support/deck_simulator.h"
 #include "support/dialog_answers.h"
+#include "support/movie_pictures.h"
 #include "support/run_command.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_dir.h"
@@ -143,39 +144,6 @@ void WriteRichShow(const std::filesystem::path& path, int frames) {
     WriteText(path, json{{"scenes", json::array({scene})}}.dump());
 }
 
-// Each frame of a movie, decoded by ffmpeg.
-std::vector<QImage> MovieImages(const std::filesystem::path& movie) {
-    const auto folder = movie.parent_path() / "frames";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(RunCommand("ffmpeg", {"-v", "error", "-i", movie.string(), "-pix_fmt", "rgb24",
-                                    (folder / "%04d.png").string()})
-                  .exitCode,
-              0);
-    std::vector<QImage> images;
-    for (int i = 1;; ++i) {
-        const auto name = folder / QString::asprintf("%04d.png", i).toStdString();
-        if (!std::filesystem::exists(name))
-            break;
-        images.push_back(
-            QImage(QString::fromStdString(name.string())).convertToFormat(QImage::Format_RGB888));
-    }
-    std::filesystem::remove_all(folder);
-    return images;
-}
-
-// kestrel-cli render's picture of a frame.
-QImage Rendered(const std::filesystem::path& show, int frame, const std::string& size) {
-    const auto out = show.parent_path() / "render.png";
-    const auto result =
-        RunCommand(KESTREL_CLI, {"render", show.string(), "--frame", std::to_string(frame),
-                                 "--size", size, "-o", out.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    QImage image(QString::fromStdString(out.string()));
-    std::filesystem::remove(out);
-    return image.convertToFormat(QImage::Format_RGB888);
-}
-
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts)
@@ -258,6 +226,17 @@ protected:
         });
     }
     std::vector<std::string> listed;
+
+    // The program ready for an AVI batch of the rich show as Alpha, without holds, in the
+    // lossless ffv1, whose frames compare pixel for pixel.
+    void StartRichLosslessBatch() {
+        WriteRichShow(showA, 30);
+        Profile().Write(Settings::StartHold, 0);
+        Profile().Write(Settings::EndHold, 0);
+        Profile().Write(Settings::MakeAVI, 1);
+        Profile().Write(Settings::MovieCodec, "ffv1");
+        StartApp();
+    }
 
     // Answers Record to Tape as RecordWith does, then the Make a Movie dialog, after `look` has
     // seen it, with 30 fps at `width` x `height`, and the codec dialog as it comes.
@@ -688,34 +667,25 @@ TEST_F(BatchRecorderTest, MakesAnAviOfEachShowForwardAndBackwardWithTheirLog) {
 // The desktop's AVI batch of a show with pictures, a transparent cut-out, a textured wall and a
 // movie: each frame of the lossless movie is the monitor's picture kestrel-cli renders.
 TEST_F(BatchRecorderTest, AviFramesAreTheMonitorsPictures) {
-    WriteRichShow(showA, 30);
-    Profile().Write(Settings::StartHold, 0);
-    Profile().Write(Settings::EndHold, 0);
-    Profile().Write(Settings::MakeAVI, 1);
-    Profile().Write(Settings::MovieCodec, "ffv1");
-    StartApp();
+    StartRichLosslessBatch();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
     auto answers = RecordMoviesWith("None", "160", "120");
     app->MainFrame().BatchRecord({showA});
     ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 120000));
     ASSERT_TRUE(finished[0][0].toBool()) << (prompter.messages.empty() ? "" : prompter.messages[0]);
-    const std::vector<QImage> frames = MovieImages(dir / "Alpha.avi");
+    const std::vector<QImage> frames = DecodedFrames((dir / "Alpha.avi").string(), dir / "frames");
     ASSERT_EQ(frames.size(), 30u);
     EXPECT_NE(frames[0], frames[29]) << "the show moves";
     for (int frame : {0, 14, 29})
-        EXPECT_EQ(frames[frame], Rendered(showA, frame, "160x120")) << "frame " << frame;
+        EXPECT_EQ(frames[frame], RenderedFrame(showA, frame, "160x120", dir / "render.png"))
+            << "frame " << frame;
 }
 
 // With the Make a Movie dialog's burn-in box ticked, each frame of the batch's movie is what
 // kestrel-cli movie --burn-in writes (whose text the output tests read back), and the box is
 // kept.
 TEST_F(BatchRecorderTest, TheBurnInBoxIsOfferedAndBurnsTheShowSceneAndTimecodeIn) {
-    WriteRichShow(showA, 30);
-    Profile().Write(Settings::StartHold, 0);
-    Profile().Write(Settings::EndHold, 0);
-    Profile().Write(Settings::MakeAVI, 1);
-    Profile().Write(Settings::MovieCodec, "ffv1");
-    StartApp();
+    StartRichLosslessBatch();
     QSignalSpy finished(&Batch(), &BatchRecorder::Finished);
     bool offered = false;
     auto answers = RecordMoviesWith("None", "320", "240", [&](MakeMovieDialog& movie) {
@@ -735,8 +705,8 @@ TEST_F(BatchRecorderTest, TheBurnInBoxIsOfferedAndBurnsTheShowSceneAndTimecodeIn
         RunCommand(KESTREL_CLI, {"movie", showA, "-o", cli.string(), "--size", "320x240", "--codec",
                                  "ffv1", "--burn-in", "--profile", (dir / "kestrel.ini").string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
-    const std::vector<QImage> frames = MovieImages(dir / "Alpha.avi");
-    const std::vector<QImage> expected = MovieImages(cli);
+    const std::vector<QImage> frames = DecodedFrames((dir / "Alpha.avi").string(), dir / "frames");
+    const std::vector<QImage> expected = DecodedFrames(cli, dir / "frames");
     ASSERT_EQ(frames.size(), 30u);
     ASSERT_EQ(expected.size(), 30u);
     for (int frame : {0, 29})

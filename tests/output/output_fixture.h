@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/movie_pictures.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -112,30 +113,12 @@ protected:
     }
     // The monitor's picture of one show frame, through kestrel-cli render.
     QImage Render(const std::string& show, int frame, const std::string& size) {
-        const auto out = dir / ("render" + std::to_string(frame) + ".png");
-        const auto result = Cli(
-            {"render", show, "--frame", std::to_string(frame), "--size", size, "-o", out.string()});
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB888);
+        return RenderedFrame(show, frame, size, dir / ("render" + std::to_string(frame) + ".png"),
+                             {"--profile", profile});
     }
     // Every frame of a movie as pictures, decoded by ffmpeg.
     std::vector<QImage> Frames(const std::string& movie) {
-        const auto folder = dir / "frames";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const auto result = RunCommand("ffmpeg", {"-v", "error", "-i", movie, "-pix_fmt", "rgb24",
-                                                  (folder / "%04d.png").string()});
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::vector<QImage> frames;
-        for (int i = 1;; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%04d.png", i);
-            if (!std::filesystem::exists(folder / name))
-                break;
-            frames.push_back(QImage(QString::fromStdString((folder / name).string()))
-                                 .convertToFormat(QImage::Format_RGB888));
-        }
-        return frames;
+        return DecodedFrames(movie, dir / "frames");
     }
     // ffprobe's view of the video stream: frames counted by decoding, rate, width, height.
     nlohmann::json Probe(const std::string& movie) {
